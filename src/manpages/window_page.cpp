@@ -1,0 +1,61 @@
+// The page of zq61, the window: it has no options of its own, so the page is
+// kept here whole.
+#include "manpages/pages.h"
+
+namespace zq::man {
+
+ManPage WindowPage(const Release& release) {
+  ManPage page =
+      PageHeader("zq61", "the desktop companion of the ZQ61 handheld game console", release);
+  page.synopsis = {"zq61 [options]"};
+
+  page.sections.push_back(
+      {"description",
+       false,
+       {"zq61 is an explorer window: a folder tree on the left holds the PC's drives and the "
+        "console's SmartMedia card (zq:\\), and the list on the right shows the folder chosen in "
+        "the tree, with the card's total, used and free space in the status bar. It copies files "
+        "and whole folders both ways over the console's USB link, creates and deletes folders, "
+        "and formats the card.",
+        "It installs game packages (.fpk, .zpk), applies patches (.zqt) with a backup of every "
+        "file they replace, uninstalls and backs up installed games, and fills an MP3 basket "
+        "whose ID3v1 tags are edited before the files go to the card's MP3 folder.",
+        "At start the program asks for the console to be connected and set to PC-Link mode, "
+        "then opens the link. When no console answers, the window stays open with empty views; "
+        "start it again once the console is there.",
+        "Without the hardware, zq61-emu stands in for the console."},
+       {}});
+
+  page.sections.push_back({"options",
+                           false,
+                           {"zq61 has no options of its own. It takes the options every Qt "
+                            "program takes, such as -platform NAME, -style NAME, -display "
+                            "DISPLAY and -reverse."},
+                           {}});
+
+  ManSection environment = DeviceDirectoryEnvironment();
+  environment.items.push_back(
+      {"ZQ61_SCREENSHOT",
+       "A file name: the program answers its own questions, shows the card's MP3 folder, saves "
+       "a picture of its window to the file (PNG) and quits."});
+  environment.items.push_back(
+      {"QT_QPA_PLATFORM", "The window system Qt draws on, e.g. offscreen for no display."});
+  page.sections.push_back(std::move(environment));
+
+  ManSection files{"files", true, {}, {}};
+  files.items = {
+      {"~/.config/ZQ61 Program/ZQ61.conf",
+       "The settings: the folders of packages, patches and MP3 files, and the mode. When "
+       "$XDG_CONFIG_HOME is set, it takes the place of ~/.config."},
+      {"~/.local/share/ZQ61 Program/ZQ61/",
+       "The program's own folder: the file dialogs start in its zpk, package, zqt and mp3 "
+       "folders until another folder is chosen. When $XDG_DATA_HOME is set, it takes the place "
+       "of ~/.local/share."},
+  };
+  page.sections.push_back(std::move(files));
+
+  page.seeAlso = {"zq61-cli", "zq61-emu"};
+  return page;
+}
+
+}  // namespace zq::man
