@@ -1,0 +1,129 @@
+// The list's new-folder edit: the "NewDir" row, its editor, and what ending
+// the edit creates.
+#include <QDir>
+#include <QListView>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include "platform/codepage.h"
+#include "views/czq61_view.h"
+#include "views/name_edit_delegate.h"
+#include "views/rules/folder_path.h"
+#include "views/rules/selection_rules.h"
+#include "views/view_icons.h"
+
+namespace zq {
+
+void CZQ61View::OnNewFolder() {
+  if (currentPath_.empty() || newFolderPending_) {
+    return;
+  }
+  RowTexts row{std::string(kNewFolderName), {}, std::string(kFolderType), {}, RowIcon::Folder};
+  AppendRow(row, QString::fromStdString(row.rawName), ViewIcons::Get().Program(RowIcon::Folder));
+  QStandardItem* name = model_->item(model_->rowCount() - 1, 0);
+  name->setEditable(true);
+  newFolderRow_ = QPersistentModelIndex(name->index());
+  QAbstractItemView* view = ActiveView();
+  view->setFocus();
+  view->scrollTo(name->index());
+  view->setCurrentIndex(name->index());
+  newFolderPending_ = true;
+  view->edit(name->index());
+}
+
+void CZQ61View::EndNewFolderEdit() {
+  for (QAbstractItemView* view :
+       {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
+    if (!newFolderPending_) {
+      return;
+    }
+    if (auto* delegate = dynamic_cast<NameEditDelegate*>(view->itemDelegate())) {
+      delegate->EndEdit();
+    }
+  }
+  if (newFolderPending_) {
+    OnEditorClosed(false);  // the editor went without closing: end with the row's text
+  }
+}
+
+void CZQ61View::OnEditorClosed(bool cancelled) {
+  if (!newFolderPending_) {
+    return;
+  }
+  newFolderPending_ = false;
+  if (!newFolderRow_.isValid()) {
+    return;
+  }
+  QStandardItem* name = model_->itemFromIndex(newFolderRow_.sibling(newFolderRow_.row(), 0));
+  // Later edits of any row are refused: rows are not editable.
+  name->setEditable(false);
+  if (cancelled) {
+    RemoveNewFolderRow();  // Escape: nothing is created
+    return;
+  }
+  FinishNewFolder(name->text());
+}
+
+void CZQ61View::RemoveNewFolderRow() {
+  if (newFolderRow_.isValid()) {
+    model_->removeRow(newFolderRow_.row());
+  }
+  newFolderRow_ = QPersistentModelIndex();
+}
+
+bool CZQ61View::FinishConsoleFolder(const std::string& utf8) {
+  const auto name = Utf8ToCp949(utf8);
+  // Every row but the new one, the parent row included.
+  std::vector<std::string> others;
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (row != newFolderRow_.row()) {
+      others.push_back(model_->item(row, 0)->data(kRawNameRole).toByteArray().toStdString());
+    }
+  }
+  const NewFolderVerdict verdict =
+      name ? CheckNewConsoleFolder(*name, others) : NewFolderVerdict::Create;
+  if (verdict == NewFolderVerdict::AlreadyExists) {
+    context_.ui.ShowMessage(std::string(kSameFolderMessage), MessageIcon::None,
+                            std::string(kErrorCaption));
+    return false;
+  }
+  if (!name || !IsSafeChildName(*name)) {
+    context_.ui.ShowMessage(std::string(kCreateFolderFailedMessage), MessageIcon::Stop,
+                            std::string(kErrorCaption));
+    return false;
+  }
+  if (verdict == NewFolderVerdict::TooLong) {
+    context_.ui.ShowMessage(std::string(kTooLongMessage), MessageIcon::None,
+                            std::string(kErrorCaption));
+    return false;
+  }
+  if (verdict == NewFolderVerdict::Empty) {
+    return false;
+  }
+  context_.operations.CreateRemoteFolder(currentPath_ + *name, true);
+  return true;
+}
+
+void CZQ61View::FinishNewFolder(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  if (IsConsolePath(currentPath_)) {
+    if (!FinishConsoleFolder(utf8)) {
+      RemoveNewFolderRow();
+      return;
+    }
+    RefillList();
+    return;
+  }
+  // A name that is empty or holds a separator would create nothing or a
+  // folder elsewhere than the one shown.
+  if (!IsSafeChildName(utf8) || !QDir().mkdir(QString::fromStdString(currentPath_ + utf8))) {
+    context_.ui.ShowMessage(std::string(kCreateFolderFailedMessage), MessageIcon::Stop,
+                            std::string(kErrorCaption));
+    RemoveNewFolderRow();
+    return;
+  }
+  WaitCursor wait(context_.ui);
+  RefillList();
+}
+
+}  // namespace zq
