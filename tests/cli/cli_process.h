@@ -16,13 +16,22 @@ struct CliRun {
   std::string err;
 };
 
+// How the child runs. A non-zero `addressSpace` limits its address space to
+// so many bytes (as ulimit -v), a non-zero `fileSize` the files it writes (as
+// ulimit -f, with SIGXFSZ ignored so that a write fails instead); a non-empty
+// `outputFile` takes its standard output instead of the pipe.
+struct ChildSetup {
+  std::uint64_t addressSpace = 0;
+  std::uint64_t fileSize = 0;
+  std::string outputFile;
+};
+
 // Runs the built zq61-cli with `arguments`, ZQ61_DEVICE_DIR set to
 // `deviceDir` and `input` on its standard input (a pipe, so not a
-// terminal). Killed when it has not ended within `limit`. A non-zero
-// `addressSpace` limits its address space to so many bytes (as ulimit -v).
+// terminal). Killed when it has not ended within `limit`.
 CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& deviceDir,
               const std::string& input = {}, std::chrono::seconds limit = std::chrono::seconds(60),
-              std::uint64_t addressSpace = 0);
+              const ChildSetup& setup = {});
 
 // The built zq61-emu serving `cardDir` in `deviceDir`, started as a user
 // would; stopped (SIGTERM, then SIGKILL) when the object goes away.
