@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "app/progress_window.h"
 
@@ -152,6 +155,56 @@ TEST(QtUserInterfaceTest, DangerousQuestionsDefaultToCancelAndBoxesCarryTheirIco
       EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
     EXPECT_EQ(seen.detail, c.detail);
+  }
+}
+
+// A file dialog shows each filter text once, as written, whatever its own
+// parentheses hold, and still filters by the real patterns.
+TEST(QtUserInterfaceTest, FileDialogsShowEachFilterTextOnce) {
+  ProgressWindow progress;
+  QtUserInterface ui(progress);
+  const FileDialogRequest request{
+      "package",
+      {{"all available ZQ61 package files (*zpk, *.fpk)", "*.zpk;*.fpk"},
+       {"ZQ61 commercial package file (*.zpk)", "*.zpk"},
+       {"all files", "*"}},
+      "zpk",
+      {},
+      {}};
+  const QStringList expected = {"all available ZQ61 package files (*zpk, *.fpk)",
+                                "ZQ61 commercial package file (*.zpk)", "all files"};
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } cases[] = {
+      {"open", [&] { EXPECT_EQ(ui.ChooseOpenFile(request), std::nullopt); }},
+      {"save", [&] { EXPECT_EQ(ui.ChooseSaveFile(request), std::nullopt); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList shown;
+    QStringList patterns;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &shown, &patterns] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return;
+      }
+      if (const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+        for (int i = 0; i < types->count(); ++i) {
+          shown << types->itemText(i);
+        }
+      }
+      patterns = dialog->nameFilters();
+      dialog->reject();
+      timer->stop();
+      timer->deleteLater();
+    });
+    timer->start(5);
+    c.open();
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(patterns.size(), 3);
+    EXPECT_TRUE(patterns[0].endsWith("(*.zpk *.fpk)")) << patterns[0].toStdString();
   }
 }
 
