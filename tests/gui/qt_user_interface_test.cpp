@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/dialog_frame.h"
 #include "app/progress_window.h"
 
 namespace zq::test {
@@ -155,6 +156,38 @@ TEST(QtUserInterfaceTest, DangerousQuestionsDefaultToCancelAndBoxesCarryTheirIco
       EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
     EXPECT_EQ(seen.detail, c.detail);
+  }
+}
+
+// A box with a short text is still as wide as a dialog's frame needs for its
+// title beside the frame's buttons (a message box otherwise sizes itself to
+// its text, and the window manager cuts the title: "Z... 1").
+TEST(QtUserInterfaceTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {
+  ProgressWindow progress;
+  QtUserInterface ui(progress);
+  QWidget probe;
+  probe.setWindowTitle(kAppTitle);
+  UseDialogFrame(&probe);
+  const int needed = probe.minimumWidth();
+  const struct {
+    const char* what;
+    std::function<void()> show;
+  } cases[] = {
+      {"message", [&] { ui.ShowMessage("completed"); }},
+      {"question", [&] { ui.Ask("ok?", Buttons::YesNo); }},
+      {"removal", [&] { ui.AskBeforeDestroying("remove?", "A"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        width = box->width();
+        box->done(QMessageBox::Cancel);
+      }
+    });
+    c.show();
+    EXPECT_GE(width, needed);
   }
 }
 
