@@ -13,6 +13,7 @@
 #include "app/logo_button.h"
 #include "app/mode_dialog.h"
 #include "app/rules/startup_steps.h"
+#include "app/window_busy.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 #include "views/rules/folder_path.h"
@@ -24,6 +25,7 @@ namespace zq {
 CMainFrame::CMainFrame(UserInterface& ui, DeviceOperations& operations, Settings& settings,
                        QWidget* parent)
     : QMainWindow(parent),
+      somethingRuns(SomethingRunsInWindow),
       ui_(ui),
       operations_(operations),
       settings_(settings),

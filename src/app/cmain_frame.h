@@ -101,9 +101,18 @@ class CMainFrame : public QMainWindow {
   bool IsConnected() const { return connected_; }
   void SetDiskText(const QString& text);
 
+  // Whether the window is in the middle of something that nothing from
+  // outside may break into (a look for the console, a file handed over):
+  // `somethingRuns` (by default a modal box, a menu, the wait cursor or an
+  // inner event loop; the program adds its progress window), or the list's
+  // new-folder edit, which only the person ends.
+  bool Busy() const;
+  std::function<bool()> somethingRuns;
+
   // A package or patch file given by the desktop (`zq61 FILE`, or handed
   // over by a second start): opened with FrameCommands::onOpenFile once the
-  // console is connected, one file at a time, never inside another dialog.
+  // console is connected, one file at a time, never inside another dialog,
+  // an operation or a new-folder edit (it waits until they have ended).
   void OpenWhenConnected(const std::string& path);
   // Runs what waits, when connected: after a successful connect, and at
   // start when connected already. The connect paths call it.
@@ -112,8 +121,8 @@ class CMainFrame : public QMainWindow {
   void BringToFront();
   const std::deque<std::string>& PendingFiles() const { return pendingFiles_; }
 
-  // The console went away (or stopped answering): the status bar says so and
-  // drops the sizes, and the card's views show that it cannot be reached.
+  // The console went away (or stopped answering): the status bar says so in
+  // place of the sizes, and the card's views show that it cannot be reached.
   void ConsoleLost();
   // A console was connected after start-up: what start-up does once it has
   // one (sizes, settings, the card's node), and the list shown again at its

@@ -14,8 +14,10 @@ namespace zq {
 
 void CMainFrame::ConsoleLost() {
   connected_ = false;
-  statePane_->setText(QString::fromUtf8(text::kNotConnected));
-  diskPane_->clear();
+  // The first pane keeps its idle "ready" (which comes back after the logo's
+  // and the menus' texts); the absent console is told where its sizes stood.
+  statePane_->setText("ready");
+  diskPane_->setText(QString::fromUtf8(text::kNotConnected));
   tree_->SetConsoleReachable(false);
   list_->ShowConsoleUnreachable();
 }
@@ -23,6 +25,7 @@ void CMainFrame::ConsoleLost() {
 void CMainFrame::ConsoleFound() {
   connected_ = true;
   statePane_->setText("ready");
+  diskPane_->clear();
   operations_.ShowDiskInfo();
   WriteStartupSettings(settings_, programFolder_);
   tree_->SetConsoleReachable(true);

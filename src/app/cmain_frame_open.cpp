@@ -1,10 +1,15 @@
 // Files the desktop opened with the program, run once the console is there.
-#include <QApplication>
 #include <QTimer>
 
 #include "app/cmain_frame.h"
+#include "app/window_busy.h"
+#include "views/czq61_view.h"
 
 namespace zq {
+
+bool CMainFrame::Busy() const {
+  return (list_ != nullptr && list_->NewFolderPending()) || (somethingRuns && somethingRuns());
+}
 
 void CMainFrame::OpenWhenConnected(const std::string& path) {
   if (!path.empty()) {
@@ -17,13 +22,15 @@ void CMainFrame::RunPendingFiles() {
   if (pendingFiles_.empty() || !connected_) {
     return;
   }
-  // Later, from the event loop: the window paints first, and a file handed
-  // over while a dialog or a transfer runs waits until it has ended.
+  // Later, from the event loop: the window paints first. A file handed over
+  // while a dialog, an operation or a new-folder edit runs waits until it
+  // has ended: the progress updates of a transfer let this timer run, and an
+  // install started there would send its commands inside the transfer.
   QTimer::singleShot(0, this, [this] {
     if (pendingFiles_.empty() || !connected_ || openingFile_) {
       return;
     }
-    if (QApplication::activeModalWidget() != nullptr) {
+    if (Busy()) {
       QTimer::singleShot(250, this, [this] { RunPendingFiles(); });
       return;
     }

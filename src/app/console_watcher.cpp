@@ -1,8 +1,6 @@
 #include "app/console_watcher.h"
 
-#include <QApplication>
 #include <QFileSystemWatcher>
-#include <QThread>
 #include <QTimer>
 
 #include "app/cmain_frame.h"
@@ -10,20 +8,11 @@
 #include "platform/usb/usb_hotplug_notice.h"
 
 namespace zq {
-namespace {
-
-bool SomethingRuns() {
-  return QApplication::activeModalWidget() != nullptr ||
-         QApplication::activePopupWidget() != nullptr ||
-         QApplication::overrideCursor() != nullptr || QThread::currentThread()->loopLevel() > 1;
-}
-
-}  // namespace
 
 ConsoleWatcher::ConsoleWatcher(CMainFrame& frame, LinkSession& link, ConsolePresence presence,
                                QObject* parent)
     : QObject(parent),
-      busy(SomethingRuns),
+      busy([&frame] { return frame.Busy(); }),
       frame_(frame),
       link_(link),
       presence_(std::move(presence)),

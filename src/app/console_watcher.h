@@ -22,7 +22,8 @@ class UsbHotplugNotice;
 // sight (no key press, no message box); while it holds one, it
 // only asks the open pipes, without a packet, whether the console's end is
 // still there, and notices a link that a time-out left not connected. A
-// look never runs while the person answers a box or an operation runs.
+// look never runs while the person answers a box, names a new folder or an
+// operation runs.
 class ConsoleWatcher : public QObject {
   Q_OBJECT
 
@@ -39,8 +40,10 @@ class ConsoleWatcher : public QObject {
   // One look, as a tick makes it.
   void Check();
 
-  // Whether something runs that a look must not disturb. By default: a
-  // modal box or menu, the wait cursor, or an inner event loop (a drag).
+  // Whether something runs that a look must not disturb. By default the
+  // frame's own answer (CMainFrame::Busy): a modal box or menu, the wait
+  // cursor, an inner event loop, an operation's progress window, or the
+  // list's new-folder edit.
   std::function<bool()> busy;
   // After each look that left the window without a console; the question
   // about an unlisted device hangs here.

@@ -93,8 +93,12 @@ bool CZQ61App::InitInstance(bool unattended) {
   programFolder_ = ComputeProgramFolder();
   CreateProgramFolders(programFolder_);
   frame_->InitialUpdate(programFolder_);
+  // An operation's progress window may stay up between its steps (an
+  // install's files): nothing from outside runs while it is shown.
   ProgressWindow* progress = progress_.get();
-  watcher_->busy = [progress, runs = watcher_->busy] { return progress->isVisible() || runs(); };
+  frame_->somethingRuns = [progress, runs = frame_->somethingRuns] {
+    return progress->isVisible() || runs();
+  };
   watcher_->Start();
 
   frame_->show();

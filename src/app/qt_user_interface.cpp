@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "app/dialog_frame.h"
 #include "app/progress_window.h"
@@ -33,6 +35,9 @@ QMessageBox::Icon BoxIcon(MessageIcon icon, bool question) {
 }
 
 // A message box framed as a dialog; `window` owns it when there is one.
+// Wide enough for its whole title: a message box sizes itself to its
+// layout (a minimum width of its own is overridden), so the title's width
+// goes into the layout as it is shown, after every text was set.
 class FramedBox : public QMessageBox {
  public:
   FramedBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons,
@@ -40,6 +45,21 @@ class FramedBox : public QMessageBox {
       : QMessageBox(icon, caption, text, buttons, window) {
     UseDialogFrame(this);
   }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (grid != nullptr && titleRoom_ == nullptr) {
+      const QMargins margins = grid->contentsMargins();
+      titleRoom_ = new QSpacerItem(minimumWidth() - margins.left() - margins.right(), 0,
+                                   QSizePolicy::Minimum, QSizePolicy::Fixed);
+      grid->addItem(titleRoom_, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    QMessageBox::showEvent(event);
+  }
+
+ private:
+  QSpacerItem* titleRoom_ = nullptr;
 };
 
 // The folder a file dialog starts in: the one asked for, or its nearest
@@ -52,20 +72,21 @@ QString StartIn(const std::string& folder) {
   return folder.empty() || !dir.exists() ? QString() : dir.absolutePath();
 }
 
+// The file dialog takes a filter's patterns from the last parentheses of its
+// text, which need not hold them ("(*zpk, *.fpk)"): every text gets its real
+// patterns appended, and the dialog is told to show the texts without them
+// (PrepareFileDialog), so each text is shown once, as written.
 QString Filters(const FileDialogRequest& request) {
   QStringList parts;
   for (const auto& [text, patterns] : request.filters) {
-    // The file dialog takes its patterns from the text's last parentheses; a
-    // text whose own parentheses differ from the patterns ("(*zpk, *.fpk)")
-    // gets the real ones appended.
-    QString shown = Qs(text);
-    const QString wanted = " (" + Qs(patterns).replace(';', ' ') + ")";
-    if (!shown.endsWith(wanted)) {
-      shown += wanted;
-    }
-    parts << shown;
+    parts << Qs(text) + " (" + Qs(patterns).replace(';', ' ') + ")";
   }
   return parts.join(";;");
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilter(Filters(request));
 }
 
 // While a message box or a question is up the person sees the arrow, not the
@@ -222,17 +243,20 @@ void QtUserInterface::RemoveFolderNode(const std::string& consolePath) {
 
 std::optional<std::string> QtUserInterface::ChooseOpenFile(const FileDialogRequest& request) {
   ArrowWhileAsking arrow;
-  const QString chosen = QFileDialog::getOpenFileName(
-      window_, Qs(request.title), StartIn(request.startFolder), Filters(request));
-  if (chosen.isEmpty()) {
+  QFileDialog dialog(window_, Qs(request.title), StartIn(request.startFolder));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  PrepareFileDialog(dialog, request);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
-  return chosen.toStdString();
+  return dialog.selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtUserInterface::ChooseSaveFile(const FileDialogRequest& request) {
   ArrowWhileAsking arrow;
-  QFileDialog dialog(window_, Qs(request.title), StartIn(request.startFolder), Filters(request));
+  QFileDialog dialog(window_, Qs(request.title), StartIn(request.startFolder));
+  PrepareFileDialog(dialog, request);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(Qs(request.defaultExtension));
   if (!request.proposedName.empty()) {

@@ -265,12 +265,21 @@ void CZQ61View::OnRefresh() {
 }
 
 void CZQ61View::OnDelete() {
-  std::vector<std::string> names;
-  for (int row : SelectedRows()) {
-    names.push_back(RowNameAt(row).toStdString());
-  }
-  if (context_.ui.AskBeforeDestroying("do you want to remove?", RemovalDetail(names)) !=
-      Answer::Ok) {
+  // A new folder being named is made (or refused) first, as before any
+  // other command on the rows: the question then names rows that exist, and
+  // the folder is not made while the question is up.
+  EndNewFolderEdit();
+  constexpr const char* kQuestion = "do you want to remove?";
+  if (IsConsolePath(currentPath_)) {
+    std::vector<std::string> names;
+    for (int row : SelectedRows()) {
+      names.push_back(RowNameAt(row).toStdString());
+    }
+    if (context_.ui.AskBeforeDestroying(kQuestion, RemovalDetail(names)) != Answer::Ok) {
+      return;
+    }
+  } else if (context_.ui.Ask(kQuestion, Buttons::OkCancel) != Answer::Ok) {
+    // Nothing on the PC is removed: the question promises no removal.
     return;
   }
   WaitCursor wait(context_.ui);

@@ -9,6 +9,7 @@
 #include "operations/status_messages.h"
 #include "platform/codepage.h"
 #include "views/czq61_view.h"
+#include "views/czq_tree_view.h"
 #include "views/list_model.h"
 #include "views/name_edit_delegate.h"
 #include "views/rules/folder_path.h"
@@ -134,6 +135,9 @@ void CZQ61View::FinishNewFolder(const QString& text) {
   }
   WaitCursor wait(context_.ui);
   RefillList();
+  if (tree_ != nullptr) {
+    tree_->FolderGainedSubfolder(currentPath_);
+  }
 }
 
 }  // namespace zq

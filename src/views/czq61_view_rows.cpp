@@ -154,7 +154,9 @@ void CZQ61View::FillPcRows() {
   for (std::size_t at : order) {
     sorted.push_back(std::move(rows[at]));
   }
+  // The header marks Name ascending, and a click on Name reverses that order.
   ShowSortMark(0, true);
+  directions_.Set(0, true);
   model_->Fill(std::move(sorted));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/pc_subfolders.h"
 #include "views/czq61_view.h"
 #include "views/rules/folder_path.h"
+#include "views/rules/list_sorter.h"
 #include "views/rules/listing_rules.h"
 #include "views/tree_node_data.h"
 #include "views/view_icons.h"
@@ -231,7 +232,16 @@ void CZQTreeView::ExpandPcFolder(QTreeWidgetItem* node, const std::string& path)
   const QDir folder(Qs(path));
   const auto entries =
       folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+  // By name, as the list shows the same folders.
+  std::vector<std::pair<SortKey, QFileInfo>> byName;
+  byName.reserve(static_cast<std::size_t>(entries.size()));
   for (const QFileInfo& info : entries) {
+    byName.emplace_back(SortKeyOf(SortKind::Text, info.fileName().toStdString()), info);
+  }
+  std::stable_sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) {
+    return CompareKeys(SortKind::Text, a.first, b.first) < 0;
+  });
+  for (const auto& [key, info] : byName) {
     AddChild(node, kPcFolder, info.fileName().toStdString(), info.fileName(),
              icons.ForPcEntry(info), HasSubfolder(info.filePath().toStdString()));
   }
@@ -262,6 +272,18 @@ void CZQTreeView::AddFolderNode(const std::string& consolePath) {
                        ViewIcons::Get().Program(RowIcon::Folder), true);
     }
     node = child;
+  }
+}
+
+void CZQTreeView::FolderGainedSubfolder(const std::string& pcFolder) {
+  QTreeWidgetItem* node = FindNode(pcFolder);
+  if (node == nullptr) {
+    return;  // not read yet: its first expansion reads it
+  }
+  if (node->isExpanded()) {
+    ExpandNode(node);  // read anew, in order, the selection kept
+  } else {
+    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   }
 }
 

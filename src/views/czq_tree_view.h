@@ -43,6 +43,9 @@ class CZQTreeView : public QTreeWidget {
   int SelectFolder(const std::string& path);
   void AddFolderNode(const std::string& consolePath);
   void RemoveFolderNode(const std::string& consolePath);
+  // A folder was made in a PC folder from the list: an expanded node of that
+  // folder is read again, a collapsed one gets its expand button.
+  void FolderGainedSubfolder(const std::string& pcFolder);
   bool HighlightDropTarget(const QPoint& globalPoint);
   std::string TakeDropTargetPath();
   void ExpandNode(QTreeWidgetItem* node);

@@ -88,6 +88,46 @@ TEST_F(NewFolderTest, AnInterruptedEditEndsAndTheNextOneWorks) {
   }
 }
 
+// Delete while a new folder is being named: the edit ends first (the folder
+// is made), so the question names what the removal would take, and nothing
+// is made while the question is up. On the PC side, where nothing is
+// removed, the question promises no removal.
+TEST_F(NewFolderTest, TheRemovalQuestionNamesOnlyWhatWouldBeRemoved) {
+  const struct {
+    std::string folder;
+    std::vector<std::string> selected;
+    const char* typed;
+    std::vector<std::string> details;
+  } cases[] = {
+      {"zq:\\DOCS\\", {}, "ZZZ", {"Nothing is selected: nothing will be removed."}},
+      {"zq:\\DOCS\\", {"SMALL.TXT"}, nullptr, {"1 item will be removed: SMALL.TXT"}},
+      {PcFolder(), {}, "zzz", {}},
+      {PcFolder(), {"SONG.MP3"}, nullptr, {}},
+  };
+  ASSERT_TRUE(Start());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + " " + (c.typed != nullptr ? c.typed : "selection"));
+    List().NavigateTo(c.folder);
+    if (c.typed != nullptr) {
+      ASSERT_NE(OpenEditor(c.typed), nullptr);
+    } else {
+      Select(c.selected);
+    }
+    ui.destroyDetails.clear();
+    ui.ScriptAnswer(Answer::Cancel);
+    frame->Action(CMainFrame::kToolDelete)->trigger();
+    Settle();
+    EXPECT_EQ(ui.destroyDetails, c.details);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes()[0].text, "do you want to remove?");
+    EXPECT_FALSE(List().NewFolderPending());
+    if (c.typed != nullptr) {
+      EXPECT_TRUE(Contains(Names(), c.typed));
+    }
+    ui.ClearLog();
+  }
+}
+
 // Escape cancels: the row goes and nothing is created, on either side.
 TEST_F(NewFolderTest, EscapeCancelsTheEdit) {
   ASSERT_TRUE(Start());

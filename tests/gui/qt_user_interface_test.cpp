@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
+#include "app/dialog_frame.h"
 #include "app/progress_window.h"
 
 namespace zq::test {
@@ -152,6 +156,88 @@ TEST(QtUserInterfaceTest, DangerousQuestionsDefaultToCancelAndBoxesCarryTheirIco
       EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
     EXPECT_EQ(seen.detail, c.detail);
+  }
+}
+
+// A box with a short text is still as wide as a dialog's frame needs for its
+// title beside the frame's buttons (a message box otherwise sizes itself to
+// its text, and the window manager cuts the title: "Z... 1").
+TEST(QtUserInterfaceTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {
+  ProgressWindow progress;
+  QtUserInterface ui(progress);
+  QWidget probe;
+  probe.setWindowTitle(kAppTitle);
+  UseDialogFrame(&probe);
+  const int needed = probe.minimumWidth();
+  const struct {
+    const char* what;
+    std::function<void()> show;
+  } cases[] = {
+      {"message", [&] { ui.ShowMessage("completed"); }},
+      {"question", [&] { ui.Ask("ok?", Buttons::YesNo); }},
+      {"removal", [&] { ui.AskBeforeDestroying("remove?", "A"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        width = box->width();
+        box->done(QMessageBox::Cancel);
+      }
+    });
+    c.show();
+    EXPECT_GE(width, needed);
+  }
+}
+
+// A file dialog shows each filter text once, as written, whatever its own
+// parentheses hold, and still filters by the real patterns.
+TEST(QtUserInterfaceTest, FileDialogsShowEachFilterTextOnce) {
+  ProgressWindow progress;
+  QtUserInterface ui(progress);
+  const FileDialogRequest request{
+      "package",
+      {{"all available ZQ61 package files (*zpk, *.fpk)", "*.zpk;*.fpk"},
+       {"ZQ61 commercial package file (*.zpk)", "*.zpk"},
+       {"all files", "*"}},
+      "zpk",
+      {},
+      {}};
+  const QStringList expected = {"all available ZQ61 package files (*zpk, *.fpk)",
+                                "ZQ61 commercial package file (*.zpk)", "all files"};
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } cases[] = {
+      {"open", [&] { EXPECT_EQ(ui.ChooseOpenFile(request), std::nullopt); }},
+      {"save", [&] { EXPECT_EQ(ui.ChooseSaveFile(request), std::nullopt); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList shown;
+    QStringList patterns;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &shown, &patterns] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        return;
+      }
+      if (const auto* types = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+        for (int i = 0; i < types->count(); ++i) {
+          shown << types->itemText(i);
+        }
+      }
+      patterns = dialog->nameFilters();
+      dialog->reject();
+      timer->stop();
+      timer->deleteLater();
+    });
+    timer->start(5);
+    c.open();
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(patterns.size(), 3);
+    EXPECT_TRUE(patterns[0].endsWith("(*.zpk *.fpk)")) << patterns[0].toStdString();
   }
 }
 

@@ -1,8 +1,10 @@
 // The window without a console, and a console that comes, goes and comes back.
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QStatusBar>
 
 #include "app/console_watcher.h"
+#include "app/logo_button.h"
 #include "app/rules/startup_steps.h"
 #include "emulator/console.h"
 #include "window_fixture.h"
@@ -23,13 +25,14 @@ class ReconnectTest : public WindowFixture {
   std::string Disk() const { return frame->DiskPane()->text().toStdString(); }
   bool ConsoleNodeGrayed() const { return frame->Tree()->ConsoleNode()->isDisabled(); }
 
-  // Gone while idle: noticed at the next look, without a box.
+  // Gone while idle: noticed at the next look, without a box. The first
+  // pane keeps its idle "ready"; the sizes' pane says the console is gone.
   void ExpectLost() {
     ui.ClearLog();
     Watcher().Check();
     EXPECT_FALSE(frame->IsConnected());
-    EXPECT_EQ(State(), "not connected to ZQ61");
-    EXPECT_EQ(Disk(), "");
+    EXPECT_EQ(State(), "ready");
+    EXPECT_EQ(Disk(), "not connected to ZQ61");
     EXPECT_TRUE(ConsoleNodeGrayed());
     EXPECT_TRUE(Boxes().empty());
   }
@@ -39,6 +42,7 @@ class ReconnectTest : public WindowFixture {
     EXPECT_TRUE(frame->IsConnected());
     EXPECT_TRUE(link->IsConnected());
     EXPECT_EQ(State(), "ready");
+    EXPECT_EQ(Disk(), "");  // until the sizes come (through the interface here)
     EXPECT_EQ(ui.DiskText().rfind("total size:16384KB  used size:", 0), 0U) << ui.DiskText();
     EXPECT_FALSE(ConsoleNodeGrayed());
     EXPECT_TRUE(Boxes().empty());
@@ -54,7 +58,13 @@ TEST_F(ReconnectTest, WithoutAConsoleThePcSideWorksAndTheConsoleIsTakenWhenItCom
   EXPECT_EQ(Model().columnCount(), 4);
   ASSERT_EQ(Tree().topLevelItemCount(), 2);
   EXPECT_TRUE(ConsoleNodeGrayed());
-  EXPECT_EQ(State(), "not connected to ZQ61");
+  EXPECT_EQ(Disk(), "not connected to ZQ61");
+  // The logo's text goes when the pointer leaves it, and "ready" is back.
+  emit frame->Logo()->statusText("ZQ61");
+  EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), "ZQ61");
+  emit frame->Logo()->statusText(QString());
+  EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(State(), "ready");
   EXPECT_FALSE(settings.Has("version", "version"));
   List().NavigateTo(PcFolder());
   EXPECT_TRUE(Contains(Names(), "docs"));
@@ -124,6 +134,54 @@ TEST_F(ReconnectTest, AfterATimeOutTheConsoleIsTakenAgainOnceItAnswers) {
   EXPECT_EQ(ui.Messages().back(), "timed out");
   ExpectLost();
   ExpectFound();  // the console answers the next connection
+}
+
+// While a new folder is being named, the watcher neither takes a console
+// that came nor lets go of one that went: ending the edit would make the
+// folder (or fail to). Only the person ends the edit; the next look after it
+// does what waited.
+TEST_F(ReconnectTest, TheWatcherWaitsWhileANewFolderIsBeingNamed) {
+  const struct {
+    const char* what;
+    bool goneBeforeTheEdit;
+  } cases[] = {{"the console goes during the edit", false},
+               {"the console comes back during the edit", true}};
+  ASSERT_TRUE(Start());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    List().NavigateTo("zq:\\DOCS\\");
+    if (c.goneBeforeTheEdit) {
+      console.Unplug();
+      ExpectLost();
+    }
+    QLineEdit* editor = OpenNewFolderEditor("TYPED");
+    ASSERT_NE(editor, nullptr);
+    if (c.goneBeforeTheEdit) {
+      console.Plug();
+    } else {
+      console.Unplug();
+    }
+    ui.ClearLog();
+    Watcher().Check();
+    EXPECT_EQ(frame->IsConnected(), !c.goneBeforeTheEdit);
+    EXPECT_TRUE(List().NewFolderPending());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(ui.LogOf("progress-caption").empty());
+
+    PressKey(editor, Qt::Key_Escape);
+    if (c.goneBeforeTheEdit) {
+      ExpectFound();
+    } else {
+      ExpectLost();
+    }
+    for (const char* name : {"TYPED", "NEWDIR"}) {
+      EXPECT_FALSE(std::filesystem::exists(console.CardDir() / "DOCS" / name)) << name;
+    }
+    if (!c.goneBeforeTheEdit) {
+      console.Plug();
+      ExpectFound();
+    }
+  }
 }
 
 TEST_F(ReconnectTest, TheTicksConnectWithinTwoSecondsOfTheConsoleComing) {

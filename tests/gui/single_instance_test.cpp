@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 
 #include "app/instance/single_instance.h"
 #include "window_fixture.h"
@@ -80,6 +81,74 @@ TEST_F(PendingFileTest, FilesOpenOnceConnected) {
   QApplication::processEvents();
   EXPECT_EQ(opened, (std::vector<std::string>{"/p/race.fpk", "/p/a.zqt", "/p/b.zpk"}));
   EXPECT_TRUE(frame->PendingFiles().empty());
+}
+
+// A file handed over while a copy runs (whose progress lets the event loop
+// run) or while a new folder is being named waits until that has ended:
+// nothing is sent inside the transfer, no folder is made behind the
+// person's back. Then it opens.
+TEST_F(PendingFileTest, AFileHandedOverWhileSomethingRunsWaitsUntilItHasEnded) {
+  WriteFile(pc / "BIG.BIN", 20000);
+  ASSERT_TRUE(Start());
+  std::vector<std::string> opened;
+  bool running = false;
+  std::vector<bool> openedWhileRunning;
+  frame->Commands().onOpenFile = [&](const std::string& path) {
+    opened.push_back(path);
+    openedWhileRunning.push_back(running);
+  };
+  const struct {
+    const char* what;
+    std::function<void(const std::string& file)> run;
+  } cases[] = {
+      {"copy to the card",
+       [&](const std::string& file) {
+         List().NavigateTo(PcFolder());
+         Select({"BIG.BIN"});
+         List().OnCopy();
+         List().NavigateTo("zq:\\MP3\\");
+         // Handed over at the first packet; a while of the event loop then,
+         // as the window's progress updates give it at every packet.
+         ui.duringTransfer = [&, file, handed = false]() mutable {
+           if (!handed) {
+             handed = true;
+             frame->OpenWhenConnected(file);
+             Pump(600);
+           }
+           QApplication::processEvents();
+         };
+         running = true;
+         List().OnPaste();
+         running = false;
+         ui.duringTransfer = nullptr;
+         EXPECT_EQ(std::filesystem::file_size(console.CardDir() / "MP3" / "BIG.BIN"), 20000U);
+       }},
+      {"new-folder edit",
+       [&](const std::string& file) {
+         List().NavigateTo(PcFolder());
+         QLineEdit* editor = OpenNewFolderEditor("typed");
+         ASSERT_NE(editor, nullptr);
+         running = true;
+         frame->OpenWhenConnected(file);
+         Pump(600);
+         PressKey(editor, Qt::Key_Escape);
+         running = false;
+         EXPECT_FALSE(std::filesystem::exists(pc / "typed"));
+         EXPECT_FALSE(std::filesystem::exists(pc / "NewDir"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    opened.clear();
+    openedWhileRunning.clear();
+    const std::string file = std::string("/p/") + c.what + ".fpk";
+    c.run(file);
+    EXPECT_TRUE(Pump(2000, [&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    EXPECT_EQ(openedWhileRunning, std::vector<bool>{false});
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front();
+    ui.ClearLog();
+  }
 }
 
 }  // namespace

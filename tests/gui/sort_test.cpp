@@ -75,6 +75,37 @@ TEST_F(SortTest, PcFoldersListByNameAndTheHeaderMarksTheOrder) {
   EXPECT_EQ(mark(), "none");
 }
 
+// A PC folder comes in Name order and its header says so: the first sort by
+// Name, from any of its three places, reverses that order.
+TEST_F(SortTest, TheFirstSortByNameAfterAPcRefillReversesTheOrderShown) {
+  for (const char* name : {"b.txt", "Zeta.txt", "a.txt", "C.txt"}) {
+    WriteFile(pc / name, 10);
+  }
+  for (const char* name : {"zeta", "Alpha"}) {
+    std::filesystem::create_directories(pc / name);
+  }
+  const struct {
+    const char* what;
+    std::function<void()> sort;
+  } cases[] = {
+      {"header", [this] { List().OnHeaderClicked(0); }},
+      {"menu", [this] { frame->Action(CMainFrame::kByName)->trigger(); }},
+      {"context menu", [this] { ArrangeFromTheContextMenu("by &Name"); }},
+  };
+  ASSERT_TRUE(Start());
+  QHeaderView* header = List().DetailsView()->header();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    List().NavigateTo(PcFolder());
+    ASSERT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    c.sort();
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Zeta.txt", "zeta", "SONG.MP3", "docs", "C.txt",
+                                                 "b.txt", "Alpha", "a.txt", ".config"}));
+  }
+}
+
 // Every way of sorting keeps the rows' identity: the selection and the
 // current row survive, and a Copy right after acts on the same rows.
 TEST_F(SortTest, TheSelectionAndTheCurrentRowSurviveASort) {

@@ -77,6 +77,44 @@ TEST_F(TreeTest, FolderNodesFollowCreationAndRemoval) {
   EXPECT_NE(Tree().FindNode("zq:\\NEW\\"), nullptr);
 }
 
+// PC folder nodes come by name, as the list shows the same folders, and a
+// folder made in the list shows below the node of its folder: at once in an
+// expanded node, at the next expansion in a collapsed one.
+TEST_F(TreeTest, PcFolderNodesComeByNameAndFollowAFolderMadeInTheList) {
+  for (const char* name : {"zeta", "Beta", "alpha", "Gamma"}) {
+    std::filesystem::create_directories(pc / name);
+  }
+  ASSERT_TRUE(Start());
+  List().NavigateTo(PcFolder());
+  QTreeWidgetItem* drive = Tree().FindNode(PcFolder());
+  ASSERT_NE(drive, nullptr);
+  drive->setExpanded(true);
+  EXPECT_EQ(ChildTexts(drive),
+            (std::vector<std::string>{".config", "alpha", "Beta", "docs", "Gamma", "zeta"}));
+
+  const struct {
+    std::string folder;
+    const char* made;
+    std::vector<std::string> children;
+  } cases[] = {
+      {PcFolder(), "made", {".config", "alpha", "Beta", "docs", "Gamma", "made", "zeta"}},
+      {PcFolder() + "docs/", "inner", {"inner"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.made);
+    List().NavigateTo(c.folder);
+    QLineEdit* editor = OpenNewFolderEditor(c.made);
+    ASSERT_NE(editor, nullptr);
+    PressKey(editor, Qt::Key_Return);
+    ASSERT_TRUE(std::filesystem::is_directory(c.folder + c.made));
+    QTreeWidgetItem* node = Tree().FindNode(c.folder);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    node->setExpanded(true);
+    EXPECT_EQ(ChildTexts(node), c.children);
+  }
+}
+
 TEST_F(TreeTest, ConsoleFilesAreNodesThatLeadNowhere) {
   ASSERT_TRUE(Start());
   List().NavigateTo("zq:\\GAME\\");

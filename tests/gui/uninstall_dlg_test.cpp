@@ -57,6 +57,7 @@ TEST_F(UninstallDlgTest, StaysOpenUntilTheUninstallSucceeded) {
   CUninstallDlg dialog({"BETA.ZXE"}, ProgramAction::Uninstall, ops_, pc_.Path());
   dialog.show();
 
+  dialog.List()->clearSelection();
   dialog.accept();  // nothing selected
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(ui_.Messages(), std::vector<std::string>{"please select an application to uninstall"});
@@ -74,6 +75,36 @@ TEST_F(UninstallDlgTest, StaysOpenUntilTheUninstallSucceeded) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(std::filesystem::exists(console_.CardDir() / "GAME" / "BETA.ZXE"));
   EXPECT_FALSE(std::filesystem::exists(console_.CardDir() / "GAME" / "BETA"));
+}
+
+// The first row, which looks current when the dialog opens, is the chosen
+// one: OK (or Enter) acts on it in both modes.
+TEST_F(UninstallDlgTest, TheFirstRowIsChosenWhenTheDialogOpens) {
+  const struct {
+    ProgramAction mode;
+    const char* question;
+  } cases[] = {
+      {ProgramAction::Uninstall, "ask: do you REALLY want to uninstall this application?"},
+      {ProgramAction::BackUp, "choose-folder: select folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    CUninstallDlg dialog({"ZETA.ZXE", "BETA.ZXE"}, c.mode, ops_, pc_.Path());
+    dialog.show();
+    EXPECT_EQ(dialog.SelectedName(), std::optional<std::string>("BETA.ZXE"));
+    EXPECT_EQ(dialog.List()->currentRow(), 0);
+    ui_.ClearLog();
+    if (c.mode == ProgramAction::Uninstall) {
+      ui_.ScriptAnswer(Answer::No);
+    } else {
+      ui_.ScriptFolder(std::nullopt);
+    }
+    dialog.accept();
+    EXPECT_TRUE(ui_.Messages().empty());
+    ASSERT_FALSE(ui_.Log().empty());
+    EXPECT_EQ(ui_.Log().front(), c.question);
+    EXPECT_TRUE(dialog.isVisible());
+  }
 }
 
 TEST_F(UninstallDlgTest, BackUpWithNothingSelectedStaysOpen) {

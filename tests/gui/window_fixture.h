@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +36,25 @@ class WindowUi : public FakeUserInterface {
   Answer AskBeforeDestroying(const std::string& text, const std::string& detail) override {
     destroyDetails.push_back(detail);
     return FakeUserInterface::AskBeforeDestroying(text, detail);
+  }
+
+  // Runs after each packet's progress, where the window's interface lets the
+  // event loop run.
+  std::function<void()> duringTransfer;
+  void SetProgressPosition(std::uint32_t position) override {
+    FakeUserInterface::SetProgressPosition(position);
+    if (duringTransfer) {
+      duringTransfer();
+    }
+  }
+  // The wait cursor of an operation, as the window's interface shows it.
+  void BeginWaitCursor() override {
+    FakeUserInterface::BeginWaitCursor();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  void EndWaitCursor() override {
+    FakeUserInterface::EndWaitCursor();
+    QApplication::restoreOverrideCursor();
   }
 
   void NavigateTo(const std::string& path) override {
@@ -157,6 +180,34 @@ class WindowFixture : public ::testing::Test {
     return {row.left() + 16 + 6 + Tree().fontMetrics().horizontalAdvance(node->text(0)) / 2,
             row.center().y()};
   }
+  // Starts "New folder" in the list and types `name` into the row's editor,
+  // left open; null when no editor opened.
+  QLineEdit* OpenNewFolderEditor(const std::string& name) {
+    List().OnNewFolder();
+    auto* editor = List().ActiveView()->findChild<QLineEdit*>();
+    if (editor != nullptr) {
+      editor->setText(QString::fromStdString(name));
+    }
+    return editor;
+  }
+  // A key pressed in a widget, and what it queued handled.
+  static void PressKey(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QApplication::processEvents();  // an editor closes through a queued call
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Runs the event loop for `ms`, or until `done` says so; whether it did.
+  static bool Pump(
+      int ms, const std::function<bool()>& done = [] { return false; }) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+  }
+
   // The message boxes and questions only, without the other calls.
   std::vector<FakeUserInterface::Call> Boxes() const {
     std::vector<FakeUserInterface::Call> boxes;

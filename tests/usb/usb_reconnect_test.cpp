@@ -99,7 +99,7 @@ class UsbWindowTest : public ::testing::TestWithParam<bool> {
     return done() ? clock.elapsed() : -1;
   }
   std::string State() const { return frame.StatePane()->text().toStdString(); }
-  // The sizes come through the interface; a lost console clears the pane.
+  // The sizes come through the interface; a lost console is told in their pane.
   std::string Disk() const { return ui.DiskText(); }
   std::string DiskPane() const { return frame.DiskPane()->text().toStdString(); }
   std::vector<std::string> Names() {
@@ -138,7 +138,8 @@ class UsbWindowTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(UsbWindowTest, ConnectsWhenBoundNoticesTheUnplugAndReconnectsAtTheFolderShown) {
   RunUntil([] { return false; }, 1500);  // ticks with nothing to find
-  EXPECT_EQ(State(), "not connected to ZQ61");
+  EXPECT_EQ(State(), "ready");
+  EXPECT_EQ(DiskPane(), "not connected to ZQ61");
   EXPECT_TRUE(frame.Tree()->ConsoleNode()->isDisabled());
 
   UsbGadget gadget;
@@ -153,8 +154,8 @@ TEST_P(UsbWindowTest, ConnectsWhenBoundNoticesTheUnplugAndReconnectsAtTheFolderS
   const qint64 lost = RunUntil([&] { return !frame.IsConnected(); });
   EXPECT_GE(lost, 0);
   std::printf("[ USB      ] the unplug noticed after %lld ms\n", static_cast<long long>(lost));
-  EXPECT_EQ(State(), "not connected to ZQ61");
-  EXPECT_EQ(DiskPane(), "");
+  EXPECT_EQ(State(), "ready");
+  EXPECT_EQ(DiskPane(), "not connected to ZQ61");
   EXPECT_TRUE(Names().empty());
 
   ASSERT_TRUE(gadget.Plug());

@@ -44,6 +44,10 @@ CUninstallDlg::CUninstallDlg(const std::vector<std::string>& names, ProgramActio
     item->setData(kCardNameRole, QByteArray::fromStdString(name));
     list_->addItem(item);
   }
+  // The row that looks current is the one chosen: Enter or OK acts on it.
+  if (list_->count() > 0) {
+    list_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  }
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &CUninstallDlg::accept);

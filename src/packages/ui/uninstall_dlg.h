@@ -14,8 +14,8 @@ class QListWidget;
 namespace zq {
 
 // The installed-programs dialog of "&Uninstall" and "&Back Up": a sorted
-// list of the programs on the card; OK uninstalls or backs up the selected
-// one and closes the dialog only when that succeeded.
+// list of the programs on the card, the first one chosen; OK uninstalls or
+// backs up the selected one and closes the dialog only when that succeeded.
 class CUninstallDlg : public QDialog {
   Q_OBJECT
 

@@ -144,6 +144,12 @@ bool SortDirections::Toggle(int column) {
   return ascending_[static_cast<std::size_t>(column)];
 }
 
+void SortDirections::Set(int column, bool ascending) {
+  if (column >= 0 && column < kColumns) {
+    ascending_[static_cast<std::size_t>(column)] = ascending;
+  }
+}
+
 bool SortDirections::Ascending(int column) const {
   return column >= 0 && column < kColumns && ascending_[static_cast<std::size_t>(column)];
 }

@@ -42,6 +42,9 @@ class SortDirections {
   static constexpr int kColumns = 4;
   bool Toggle(int column);
   bool Ascending(int column) const;
+  // The rows were put in a column's order by other means (a PC folder is
+  // filled by name): the next toggle of that column reverses it.
+  void Set(int column, bool ascending);
 
  private:
   std::array<bool, kColumns> ascending_{};
