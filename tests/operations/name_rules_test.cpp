@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "operations/path_rules.h"
+#include "operations/shown_names.h"
+#include "operations/status_messages.h"
 
 namespace zq {
 namespace {
@@ -40,12 +42,14 @@ TEST(NameRules, SpaceComesBeforePeriodAndTheSingleFileCutsAtTheFirstPeriod) {
 }
 
 TEST(NameRules, CharactersACardCannotStoreAreRefused) {
-  for (const char c : std::string_view("\\/:*?\"<>|\x01\x1f\0", 12)) {
+  // A short name holds none of these either: the console refuses them once
+  // part of a selection is written, so they are refused before.
+  for (const char c : std::string_view("\\/:*?\"<>|\x01\x1f\0+,;=[]", 18)) {
     const std::string name = std::string("A") + c + "B.TXT";
     EXPECT_TRUE(HoldsCharacterCardCannotStore(name)) << int{c};
     EXPECT_EQ(StorableCardName(name), std::nullopt) << int{c};
   }
-  for (const std::string_view good : {"GAME.ZXE", "A+B.TXT", "~1", "\x7f"}) {
+  for (const std::string_view good : {"GAME.ZXE", "A-B_C.TXT", "~1", "\x7f", "!#$%&'()"}) {
     EXPECT_FALSE(HoldsCharacterCardCannotStore(good)) << good;
   }
   // Korean names keep their CP949 bytes; a character without a CP949 form is refused.
@@ -60,6 +64,46 @@ TEST(PathRules, ListedNamesThatCouldLeaveTheFolderAreUnsafe) {
     EXPECT_FALSE(IsSafeChildName(bad)) << bad;
   }
   EXPECT_FALSE(IsSafeChildName(std::string_view("a\0b", 3)));
+  // Control bytes would make PC files that drive or break a terminal.
+  for (std::string_view bad : {"\x1b]0;X\x07.TXT", "\x1b[2J.TXT", "A\nB.TXT", "A\rB", "A\x7f"}) {
+    EXPECT_FALSE(IsSafeChildName(bad)) << ShownText(bad);
+    EXPECT_EQ(PcNameOf(bad), std::nullopt) << ShownText(bad);
+  }
+}
+
+TEST(PathRules, ACardPathFitsWhenTheLinkCanNameItAgain) {
+  // Reading or removing a file sends its path; listing or removing a folder
+  // sends its path and a backslash: one string packet of 254 bytes each.
+  const std::string at254 = "zq:\\" + std::string(250, 'A');
+  EXPECT_TRUE(ConsoleFilePathFits(at254));
+  EXPECT_FALSE(ConsoleFilePathFits(at254 + "B"));
+  EXPECT_FALSE(ConsoleFolderPathFits(at254));
+  EXPECT_FALSE(ConsoleFolderPathFits(at254 + "\\"));
+  EXPECT_TRUE(ConsoleFolderPathFits(at254.substr(0, 253)));
+  EXPECT_TRUE(ConsoleFolderPathFits(at254.substr(0, 253) + "\\"));
+}
+
+TEST(ShownNames, ControlBytesShowAsTheirPictures) {
+  const struct {
+    std::string_view name;
+    std::string_view shown;
+  } cases[] = {
+      {"GAME.ZXE", "GAME.ZXE"},
+      {"\x1b]0;X\x07.TXT", "\u241b]0;X\u2407.TXT"},
+      {"\x1b[2J.TXT", "\u241b[2J.TXT"},
+      {"A\nB.TXT", "A\u240aB.TXT"},
+      {std::string_view("\0\x1f\x7f", 3), "\u2400\u241f\u2421"},
+      {"\xed\x95\x9c.TXT", "\xed\x95\x9c.TXT"},  // UTF-8 stays whole
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownText(c.name), c.shown) << c.shown;
+  }
+  // A console name is converted from CP949 first.
+  EXPECT_EQ(ShownCardText("\xC7\xD1\x1b.TXT"), "\xED\x95\x9C\u241b.TXT");
+  // Messages and progress lines show names that way.
+  EXPECT_EQ(NamedError("invalid character in file name", "file name", "zq:\\A\nB.TXT"),
+            "invalid character in file name\nfile name : zq:\\A\u240aB.TXT");
+  EXPECT_EQ(FillText("now copying file '%s'", "\x1b[2J.TXT"), "now copying file '\u241b[2J.TXT'");
 }
 
 }  // namespace
