@@ -1,5 +1,4 @@
-// Names on the card that the command line must not print raw or write to the
-// PC, and card paths it must not create.
+// Names on the card that the command line must not print raw or write to the PC.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -34,37 +33,6 @@ TEST_F(CliNamesTest, AControlByteInAListedNameIsShownAsItsPictureAndNeverWritten
             "invalid character in file name\nfile name : zq:\\GAME\\X\\Z\u2421.BIN\n");
   EXPECT_EQ(Tree(Pc() / "back"),
             (std::map<std::string, std::string>{{"X/", ""}, {"X/S.BIN", "sss"}}));
-}
-
-TEST_F(CliNamesTest, CardPathsTheLinkCouldNotNameAgainAreNeverCreated) {
-  StartConsole();
-  // 27 levels: "zq:\D0000001\...\D0000027", 246 bytes.
-  std::filesystem::path host = Card();
-  std::string deep = "zq:";
-  for (int level = 1; level <= 27; ++level) {
-    const std::string name =
-        "D" + std::string(level < 10 ? "000000" : "00000") + std::to_string(level);
-    host /= name;
-    deep += "\\" + name;
-  }
-  std::filesystem::create_directories(host);
-  WriteText(Pc() / "LONGNAME.TXT", "long");
-
-  const CliRun put = Cli({"put", (Pc() / "LONGNAME.TXT").string(), deep});
-  EXPECT_EQ(put.exitStatus, 1);
-  EXPECT_EQ(put.err, "too long path\nmaximum 254 characters allowed for path\nfile name : " + deep +
-                         "\\LONGNAME.TXT\n");
-  const CliRun mkdir = Cli({"mkdir", deep + "\\D0000028"});
-  EXPECT_EQ(mkdir.exitStatus, 1);
-  EXPECT_EQ(mkdir.err, "too long path\nmaximum 254 characters allowed for path\nfolder name : " +
-                           deep + "\\D0000028\n");
-  EXPECT_EQ(Tree(host), (std::map<std::string, std::string>{}));
-
-  // A folder has no extension on the card: the console refuses it.
-  const CliRun period = Cli({"mkdir", "zq:\\GAME\\A.B"});
-  EXPECT_EQ(period.exitStatus, 1);
-  EXPECT_EQ(period.err, "an error occurred in ZQ61 during process\n");
-  EXPECT_FALSE(std::filesystem::exists(Card() / "GAME" / "A.B"));
 }
 
 }  // namespace

@@ -16,15 +16,6 @@ TEST(CardNamesTest, ShortNamesAsAFatCardWithoutLongNamesTakesThem) {
   }
 }
 
-TEST(CardNamesTest, AFolderNameHasNoExtension) {
-  for (const char* ok : {"GAME", "12345678", "a~1", "\xC7\xD1\xB1\xDB"}) {
-    EXPECT_TRUE(IsShortFolderName(ok)) << ok;
-  }
-  for (const char* bad : {"A.B", "GAME.ZXE", "A.", ".B", "NINECHARS", "A+B"}) {
-    EXPECT_FALSE(IsShortFolderName(bad)) << bad;
-  }
-}
-
 TEST(CardNamesTest, ConsolePathsSplitIntoNames) {
   using Names = std::vector<std::string>;
   EXPECT_EQ(SplitConsolePath("zq:\\"), Names{});

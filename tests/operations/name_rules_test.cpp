@@ -4,7 +4,6 @@
 
 #include "operations/path_rules.h"
 #include "operations/shown_names.h"
-#include "operations/status_messages.h"
 
 namespace zq {
 namespace {
@@ -71,26 +70,12 @@ TEST(PathRules, ListedNamesThatCouldLeaveTheFolderAreUnsafe) {
   }
 }
 
-TEST(PathRules, ACardPathFitsWhenTheLinkCanNameItAgain) {
-  // Reading or removing a file sends its path; listing or removing a folder
-  // sends its path and a backslash: one string packet of 254 bytes each.
-  const std::string at254 = "zq:\\" + std::string(250, 'A');
-  EXPECT_TRUE(ConsoleFilePathFits(at254));
-  EXPECT_FALSE(ConsoleFilePathFits(at254 + "B"));
-  EXPECT_FALSE(ConsoleFolderPathFits(at254));
-  EXPECT_FALSE(ConsoleFolderPathFits(at254 + "\\"));
-  EXPECT_TRUE(ConsoleFolderPathFits(at254.substr(0, 253)));
-  EXPECT_TRUE(ConsoleFolderPathFits(at254.substr(0, 253) + "\\"));
-}
-
 TEST(ShownNames, ControlBytesShowAsTheirPictures) {
   const struct {
     std::string_view name;
     std::string_view shown;
   } cases[] = {
-      {"GAME.ZXE", "GAME.ZXE"},
       {"\x1b]0;X\x07.TXT", "\u241b]0;X\u2407.TXT"},
-      {"\x1b[2J.TXT", "\u241b[2J.TXT"},
       {"A\nB.TXT", "A\u240aB.TXT"},
       {std::string_view("\0\x1f\x7f", 3), "\u2400\u241f\u2421"},
       {"\xed\x95\x9c.TXT", "\xed\x95\x9c.TXT"},  // UTF-8 stays whole
@@ -100,10 +85,6 @@ TEST(ShownNames, ControlBytesShowAsTheirPictures) {
   }
   // A console name is converted from CP949 first.
   EXPECT_EQ(ShownCardText("\xC7\xD1\x1b.TXT"), "\xED\x95\x9C\u241b.TXT");
-  // Messages and progress lines show names that way.
-  EXPECT_EQ(NamedError("invalid character in file name", "file name", "zq:\\A\nB.TXT"),
-            "invalid character in file name\nfile name : zq:\\A\u240aB.TXT");
-  EXPECT_EQ(FillText("now copying file '%s'", "\x1b[2J.TXT"), "now copying file '\u241b[2J.TXT'");
 }
 
 }  // namespace

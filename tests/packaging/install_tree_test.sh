@@ -4,7 +4,8 @@
 # file in its place and nothing outside the prefix, the programs run from
 # there, the desktop entry, the metainfo and the manual pages pass their
 # checkers, the desktop opens the package and patch types with the program,
-# and every icon is a PNG of its size.
+# the package recommends what the window loads, and every icon is a PNG of
+# its size.
 #   install_tree_test.sh BUILD_DIR DESKTOP_ID
 set -uo pipefail
 build=$1
@@ -130,6 +131,11 @@ check "the desktop entry passes the file it opens" grep -Eq '^Exec=zq61 %f$' "$d
 # program as the default for each type.
 check "the desktop entry's TryExec is an installed program" \
   test -x "$usr/bin/$(sed -n 's/^TryExec=//p' "$desktop")"
+# The window loads Qt's Korean texts; a fresh machine has them only with
+# Qt's translations, which the package therefore recommends.
+check "the package recommends Qt's translations" \
+  grep -Eq '^set\(CPACK_DEBIAN_PACKAGE_RECOMMENDS "(.*, *)?qt6-translations-l10n[ ,"]' \
+  "$build/CPackConfig.cmake"
 check "update-desktop-database" update-desktop-database "$usr/share/applications"
 for type in "${types[@]}"; do
   check "gio mime names the program for $type" bash -c \
