@@ -3,8 +3,8 @@
 #include "cli/command_context.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "operations/shown_names.h"
 #include "packages/installed_programs.h"
-#include "platform/codepage.h"
 
 namespace zq::cli {
 
@@ -22,7 +22,7 @@ int RunGames(CommandContext& context, const Command& self, const std::vector<std
     return kExitFailed;
   }
   for (const std::string& name : InListOrder(*names)) {
-    context.Out() << Cp949ToUtf8(name) << '\n';
+    context.Out() << ShownCardText(name) << '\n';
   }
   return kExitSuccess;
 }

@@ -6,8 +6,8 @@
 #include "cli/console_path.h"
 #include "cli/display_width.h"
 #include "cli/exit_status.h"
+#include "operations/shown_names.h"
 #include "operations/status_messages.h"
-#include "platform/codepage.h"
 
 namespace zq::cli {
 
@@ -19,7 +19,9 @@ std::string Row(const RemoteEntry& entry) {
   std::snprintf(date, sizeof date, "%04u-%02u-%02u %02u:%02u", unsigned{entry.year},
                 unsigned{entry.month}, unsigned{entry.day}, unsigned{entry.hour},
                 unsigned{entry.minute});
-  std::string name = Cp949ToUtf8(entry.name);
+  // A listed name may hold control bytes (a card written elsewhere): shown
+  // as pictures, they neither drive the terminal nor forge a row.
+  std::string name = ShownCardText(entry.name);
   char size[16];
   std::snprintf(size, sizeof size, "%10u", unsigned{entry.size});
   std::string row = entry.IsFolder() ? "DIR   " : "FILE  ";

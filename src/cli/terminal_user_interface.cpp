@@ -74,6 +74,12 @@ void TerminalUserInterface::ShowProgress() {
   ConfirmMoved();
 }
 
+void TerminalUserInterface::TransferSucceeded() {
+  // Whole on its side: its line stands even if the next item fails before
+  // anything else reaches the progress window.
+  ConfirmMoved();
+}
+
 void TerminalUserInterface::HideProgress() {
   BreakLine();
   ConfirmMoved();

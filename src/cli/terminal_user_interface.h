@@ -54,6 +54,7 @@ class TerminalUserInterface : public UserInterface {
   void SetProgressRange(std::uint32_t maximum) override;
   void SetProgressPosition(std::uint32_t position) override;
   void SetAnimation(Animation) override {}
+  void TransferSucceeded() override;
 
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}

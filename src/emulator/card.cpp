@@ -260,7 +260,7 @@ CardResult Card::CreateFolder(std::string_view path) {
     return parentMissing ? CardResult::kPathMissing : CardResult::kFailed;
   }
   const std::optional<std::string> hostName = HostName(leaf);
-  if (!IsShortName(leaf) || !hostName || Child(parent->host, leaf) || Free() < kCluster) {
+  if (!IsShortFolderName(leaf) || !hostName || Child(parent->host, leaf) || Free() < kCluster) {
     return CardResult::kFailed;
   }
   std::error_code ec;

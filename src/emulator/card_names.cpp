@@ -59,6 +59,10 @@ bool IsShortName(std::string_view name) {
          std::all_of(ext.begin(), ext.end(), IsShortNameByte);
 }
 
+bool IsShortFolderName(std::string_view name) {
+  return IsShortName(name) && name.find('.') == std::string_view::npos;
+}
+
 std::optional<std::vector<std::string>> SplitConsolePath(std::string_view path) {
   if (path.size() < 3 || !SameNameIgnoringAsciiCase(path.substr(0, 3), "zq:")) {
     return std::nullopt;

@@ -13,6 +13,10 @@ namespace zq::emu {
 // bytes and none of " * + , / : ; < = > ? [ \ ] |.
 bool IsShortName(std::string_view name);
 
+// True when `name` is a short name a folder can have: a folder has no
+// extension on the card, so a period is refused as well.
+bool IsShortFolderName(std::string_view name);
+
 // Splits a console path "zq:\A\B" (the root compared ignoring case, one
 // trailing backslash allowed) into its names. nullopt when it is not a
 // console path or a name is empty.

@@ -69,6 +69,7 @@ bool DeviceOperations::DownloadFile(const std::string& consolePath, const std::s
   if (result != status::kOk) {
     return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
   }
+  ui_.TransferSucceeded();
   HideIf(hideAfterwards);
   return true;
 }
@@ -84,6 +85,7 @@ bool DeviceOperations::DownloadToMemory(const std::string& consolePath,
     out.clear();
     return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
   }
+  ui_.TransferSucceeded();
   HideIf(hideAfterwards);
   return true;
 }

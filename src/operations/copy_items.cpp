@@ -62,8 +62,9 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
 
   // Names, before anything is written.
   for (const std::string& item : copyList) {
-    bool ok = EndsWith(item, kPcSeparator) ? CheckFolderNames(WithoutSeparator(item, kPcSeparator))
-                                           : CheckFileName(LastComponent(item, kPcSeparator));
+    bool ok = EndsWith(item, kPcSeparator)
+                  ? CheckFolderNames(WithoutSeparator(item, kPcSeparator), consoleTarget)
+                  : CheckFileName(LastComponent(item, kPcSeparator), consoleTarget);
     if (!ok) {
       HideIf(hideAfterwards);
       return false;

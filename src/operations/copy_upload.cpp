@@ -52,12 +52,17 @@ bool DeviceOperations::UploadFile(const std::string& pcPath, const std::string& 
   if (BaseNameTooLong(*cardName)) {
     return FailWith(text::kTooLongFileName, hideAfterwards);
   }
+  if (!CheckCardPath(ConsoleChild(consoleFolder, *cardName), false)) {
+    HideIf(hideAfterwards);
+    return false;
+  }
   Status result = link_.TransferFile(pcPath, ConsoleFolder(consoleFolder), *cardName,
                                      Direction::ToConsole, StartShowing(name), ProgressShowing());
   NotePcFailure(result, pcPath);
   if (result != status::kOk) {
     return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
   }
+  ui_.TransferSucceeded();
   HideIf(hideAfterwards);
   return true;
 }
@@ -67,11 +72,16 @@ bool DeviceOperations::UploadBuffer(std::span<const std::uint8_t> bytes,
                                     bool hideAfterwards) {
   WaitCursor wait(ui_);
   PrepareTransferWindow();
+  if (!CheckCardPath(ConsoleChild(consoleFolder, fileName), false)) {
+    HideIf(hideAfterwards);
+    return false;
+  }
   Status result = link_.SendFile(bytes, ConsoleFolder(consoleFolder), fileName,
                                  StartShowing(Cp949ToUtf8(fileName)), ProgressShowing());
   if (result != status::kOk) {
     return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
   }
+  ui_.TransferSucceeded();
   HideIf(hideAfterwards);
   return true;
 }

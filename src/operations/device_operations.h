@@ -60,9 +60,16 @@ class DeviceOperations {
                         bool hideAfterwards, std::vector<std::uint8_t>& out);
 
   // The card's 8.3 rules, checked on the name's CP949 bytes; each refusal is
-  // shown as "%s\n%s : %s".
-  bool CheckFileName(const std::string& pcFileName);
-  bool CheckFolderNames(const std::string& pcFolderPath);
+  // shown as "%s\n%s : %s". Given the console folder the item goes into,
+  // each also refuses a card path the link could not name again later
+  // (CheckCardPath), the folder's content included.
+  bool CheckFileName(const std::string& pcFileName, const std::string& consoleFolder = {});
+  bool CheckFolderNames(const std::string& pcFolderPath, const std::string& consoleParent = {});
+  // Whether the link can read and remove the card file (or list and remove
+  // the folder) at `consolePath` (CP949) once it exists; shows "too long
+  // path" with the path when it cannot. Made before a folder is created or a
+  // file sent: the console would take them, and nothing could reach them after.
+  bool CheckCardPath(const std::string& consolePath, bool isFolder);
 
   // Folders, removal and format. The tree hooks (AddFolderNode,
   // RemoveFolderNode) run only once the console confirmed the change, with

@@ -24,6 +24,10 @@ bool DeviceOperations::CreateRemoteFolder(const std::string& fullPath, bool hide
   ui_.SetAnimation(Animation::CreateFolder);
   ui_.SetProgressLine(FillText(text::kCreatingLine, Cp949ToUtf8(name)));
   ui_.ShowProgress();
+  if (!CheckCardPath(path, true)) {
+    HideIf(hideAfterwards);
+    return false;
+  }
 
   bool found = false;
   Status result = link_.EntryExists(parent, name, true, found);

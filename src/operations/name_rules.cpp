@@ -14,7 +14,7 @@ constexpr std::size_t kExtensionLength = 3;
 }  // namespace
 
 bool HoldsCharacterCardCannotStore(std::string_view cp949Name) {
-  static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
+  static constexpr std::string_view kForbidden = "\\/:*?\"<>|+,;=[]";
   return std::any_of(cp949Name.begin(), cp949Name.end(), [](char c) {
     return static_cast<std::uint8_t>(c) < 0x20 || kForbidden.find(c) != std::string_view::npos;
   });

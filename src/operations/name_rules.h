@@ -11,9 +11,11 @@ namespace zq {
 // first rule the name breaks, or nullptr when it follows them all.
 
 // Whether the name holds a character the card's FAT cannot store in a short
-// name: \ / : * ? " < > |, a control character or NUL. Such a name is refused
-// before anything is written: a backslash would even split it into a path.
-// No second byte of a CP949 double-byte character takes these values.
+// name: \ / : * ? " < > | + , ; = [ ], a control character or NUL. Such a
+// name is refused before anything is written (the console would refuse the
+// file only once part of a selection is on the card; a backslash would even
+// split it into a path). No second byte of a CP949 double-byte character
+// takes these values.
 bool HoldsCharacterCardCannotStore(std::string_view cp949Name);
 
 // The card name of a PC name (UTF-8): its CP949 form, when it has one and

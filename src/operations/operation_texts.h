@@ -43,6 +43,10 @@ inline constexpr const char* kInvalidExtension =
 // listed by the console that cannot be a PC file name.
 inline constexpr const char* kInvalidCharInFileName = "invalid character in file name";
 inline constexpr const char* kInvalidCharInFolderName = "invalid character in folder name";
+// A card path longer than the link can name (one string packet): the file
+// could be written but never read or removed again.
+inline constexpr const char* kTooLongPath =
+    "too long path\nmaximum 254 characters allowed for path";
 // Labels of the "%s\n%s : %s" form.
 inline constexpr const char* kFileNameLabel = "file name";
 inline constexpr const char* kFolderNameLabel = "folder name";

@@ -1,5 +1,8 @@
 #include "operations/path_rules.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/codepage.h"
 
 namespace zq {
@@ -54,7 +57,18 @@ bool IsSafeChildName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") {
     return false;
   }
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+  });
+}
+
+bool ConsoleFilePathFits(std::string_view path) {
+  return path.size() <= kLongestConsolePath;
+}
+
+bool ConsoleFolderPathFits(std::string_view path) {
+  return ConsoleFolder(path).size() <= kLongestConsolePath;
 }
 
 std::optional<std::string> PcNameOf(std::string_view cardName) {

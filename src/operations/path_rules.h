@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "link/wire_codes.h"
 
 namespace zq {
 
@@ -11,6 +14,17 @@ namespace zq {
 // separator wherever the program lists or collects paths.
 inline constexpr char kConsoleSeparator = '\\';
 inline constexpr char kPcSeparator = '/';
+
+// The longest console path the link can name: what one string packet carries.
+inline constexpr std::size_t kLongestConsolePath = wire::kMaxStringLength;
+
+// Whether the link can name a card file at `path` again once it is written:
+// reading and removing it send the whole path in one string packet.
+bool ConsoleFilePathFits(std::string_view path);
+
+// The same for a card folder at `path` (with or without its trailing
+// backslash): listing and removing it send the path with a backslash.
+bool ConsoleFolderPathFits(std::string_view path);
 
 // A path is a console path when its first two characters are "zq", ignoring case.
 bool IsConsolePath(std::string_view path);
@@ -40,7 +54,9 @@ std::string ConsoleFolder(std::string_view folder);
 bool IsDotEntry(std::string_view path);
 
 // Whether a name listed by the console may become a file or folder inside a
-// PC folder: not empty, not "." or "..", no '/', '\' or NUL.
+// PC folder: not empty, not "." or "..", no '/', '\', NUL or other control
+// byte (below 0x20, and 0x7F: a PC file named with ESC or a line feed drives
+// or breaks every terminal that lists it).
 bool IsSafeChildName(std::string_view name);
 
 // The PC name (UTF-8) of a console name: its exact UTF-8 form when that is a

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "operations/operation_texts.h"
+#include "operations/shown_names.h"
 
 namespace zq {
 
@@ -88,14 +89,14 @@ std::string StatusMessage(StatusFamily family, Status status) {
 
 std::string NamedError(const std::string& message, const std::string& label,
                        const std::string& name) {
-  return message + "\n" + label + " : " + name;
+  return message + "\n" + label + " : " + ShownText(name);
 }
 
 std::string FillText(const std::string& pattern, const std::string& value) {
   std::string filled = pattern;
   auto at = filled.find("%s");
   if (at != std::string::npos) {
-    filled.replace(at, 2, value);
+    filled.replace(at, 2, ShownText(value));
   }
   return filled;
 }

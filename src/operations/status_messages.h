@@ -28,11 +28,13 @@ bool FamilyNames(StatusFamily family, Status status);
 std::string StatusMessage(StatusFamily family, Status status);
 
 // "%s\n%s : %s": a message, the label ("file name" or "folder name") and the
-// offending name or path.
+// offending name or path (UTF-8), its control bytes shown as pictures
+// (ShownText): a listed name must not drive a terminal or forge a line.
 std::string NamedError(const std::string& message, const std::string& label,
                        const std::string& name);
 
-// A text with its one "%s" replaced by `value`.
+// A text with its one "%s" replaced by `value` (a name or path, shown as
+// ShownText shows it).
 std::string FillText(const std::string& pattern, const std::string& value);
 
 // The status bar's disk pane: each byte count shown in whole KB (rounded down).

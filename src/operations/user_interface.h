@@ -57,6 +57,10 @@ class UserInterface {
   virtual void SetProgressRange(std::uint32_t maximum) = 0;
   virtual void SetProgressPosition(std::uint32_t position) = 0;
   virtual void SetAnimation(Animation kind) = 0;
+  // A transfer ended well: its file is whole on its side. The command line
+  // confirms the file's line here, so that a failure of the next item does
+  // not hide it; the window has nothing to do.
+  virtual void TransferSucceeded() {}
 
   // The wait cursor; use the WaitCursor scope below rather than these.
   virtual void BeginWaitCursor() = 0;

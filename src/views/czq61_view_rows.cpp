@@ -10,7 +10,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "operations/shown_names.h"
 #include "platform/folder_entry_stats.h"
 #include "views/czq61_view.h"
 #include "views/list_model.h"
@@ -85,7 +85,8 @@ bool CZQ61View::FillConsoleRows() {
       continue;
     }
     const RowTexts row = RowForRemoteEntry(entry);
-    rows.push_back(MakeRow(row, Qs(Cp949ToUtf8(row.rawName)), icons.Program(row.icon)));
+    // Control bytes of a listed name are shown as pictures, never raw.
+    rows.push_back(MakeRow(row, Qs(ShownCardText(row.rawName)), icons.Program(row.icon)));
   }
   model_->Fill(std::move(rows));
   if (context_.isConnected()) {

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "operations/shown_names.h"
 #include "platform/pc_subfolders.h"
 #include "views/czq61_view.h"
 #include "views/rules/folder_path.h"
@@ -212,7 +212,7 @@ void CZQTreeView::ExpandConsoleNode(QTreeWidgetItem* node, const std::string& pa
     }
     // Files listed by the console become nodes too, but lead nowhere.
     AddChild(node, entry.IsFolder() ? kConsoleFolder : kConsoleFile, entry.name,
-             Qs(Cp949ToUtf8(entry.name)),
+             Qs(ShownCardText(entry.name)),
              icons.Program(entry.IsFolder() ? RowIcon::Folder : ConsoleFileIcon(entry.name)),
              entry.IsFolder());
   }
@@ -268,7 +268,7 @@ void CZQTreeView::AddFolderNode(const std::string& consolePath) {
   for (const auto& name : NamesBelowRoot(consolePath, kConsoleRoot)) {
     QTreeWidgetItem* child = ChildNamed(node, name);
     if (child == nullptr) {
-      child = AddChild(node, kConsoleFolder, name, Qs(Cp949ToUtf8(name)),
+      child = AddChild(node, kConsoleFolder, name, Qs(ShownCardText(name)),
                        ViewIcons::Get().Program(RowIcon::Folder), true);
     }
     node = child;

@@ -4,12 +4,14 @@
 
 #include <fstream>
 
+#include "emulator/card.h"
 #include "emulator/card_names.h"
 #include "emulator/console.h"
 #include "link/byte_order.h"
 #include "link/link_session.h"
 #include "link/wire_codes.h"
 #include "support/emulated_console.h"
+#include "support/temp_dir.h"
 
 namespace zq::emu {
 namespace {
@@ -92,6 +94,17 @@ TEST(CardTest, ABlockLongerThanTheFirmwareTakesIsRefused) {
     EXPECT_EQ(session->Packet()[0], c.reply)
         << int{c.major} << "." << int{c.minor} << ", block " << c.block;
   }
+}
+
+TEST(CardTest, AFolderWithAPeriodIsRefusedAsTheCardRefusesIt) {
+  const test::TempDir dir;
+  Card card(dir.Path(), 4 << 20, false);
+  EXPECT_EQ(card.CreateFolder("zq:\\GAME\\A.B"), CardResult::kFailed);
+  EXPECT_EQ(card.CreateFolder("zq:\\GAME\\A.B\\"), CardResult::kFailed);
+  EXPECT_FALSE(fs::exists(dir.Path() / "GAME" / "A.B"));
+  // A file may have the name; a folder without the period may be made.
+  EXPECT_EQ(card.CheckNewFile("zq:\\GAME", "A.B", 1), CardResult::kOk);
+  EXPECT_EQ(card.CreateFolder("zq:\\GAME\\AB"), CardResult::kOk);
 }
 
 }  // namespace

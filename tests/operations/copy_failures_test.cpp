@@ -111,6 +111,13 @@ TEST_F(CopyFailures, ListedNamesThatCannotBePcFilesStopTheCopy) {
        "A.DAT",
        "invalid character in file name\nfile name : zq:\\GAME\\X\\\xEF\xBF\xBD"
        "A.DAT"},
+      // Control bytes: a PC file so named would drive or break a terminal;
+      // the message shows them as pictures.
+      {0, "\x1b]0;X\x07.TXT",
+       "invalid character in file name\nfile name : zq:\\GAME\\X\\\u241b]0;X\u2407.TXT"},
+      {0, "A\nB.TXT", "invalid character in file name\nfile name : zq:\\GAME\\X\\A\u240aB.TXT"},
+      {1, "\x1b[2J", "invalid character in folder name\nfolder name : zq:\\GAME\\X\\\u241b[2J"},
+      {0, "A\x7f.TXT", "invalid character in file name\nfile name : zq:\\GAME\\X\\A\u2421.TXT"},
   };
   int run = 0;
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "operations/shown_names.h"
 
 namespace zq {
 namespace {
@@ -22,7 +23,10 @@ TEST_F(NameChecks, PcNamesWithCharactersTheCardCannotStoreWriteNothing) {
   // Linux names may hold every one of them; a backslash would even become a
   // console path separator (A\NEW inside an existing folder A).
   fs::create_directory(Card("GAME/A"));
-  for (const std::string c : {"\\", ":", "*", "?", "\"", "<", ">", "|", "\x01", "\x1f"}) {
+  // + , ; = [ ] are no short-name characters either: the console would
+  // refuse the file once part of the selection is on the card.
+  for (const std::string c :
+       {"\\", ":", "*", "?", "\"", "<", ">", "|", "\x01", "\x1f", "+", ",", ";", "=", "[", "]"}) {
     const std::string folder = (pc / ("A" + c + "NEW")).string();
     const std::string file = "A" + c + "B.TXT";
     WriteFile(fs::path(folder) / "F.TXT", 10);
@@ -38,8 +42,11 @@ TEST_F(NameChecks, PcNamesWithCharactersTheCardCannotStoreWriteNothing) {
     EXPECT_FALSE(ops.UploadFolder(folder + "/", "zq:\\GAME"));
     EXPECT_FALSE(ops.UploadFile((pc / file).string(), "zq:\\GAME", true));
 
-    const std::string folderMessage = "invalid character in folder name\nfolder name : " + folder;
-    const std::string fileMessage = "invalid character in file name\nfile name : " + file;
+    // A control byte is shown as its picture, never raw.
+    const std::string folderMessage =
+        "invalid character in folder name\nfolder name : " + ShownText(folder);
+    const std::string fileMessage =
+        "invalid character in file name\nfile name : " + ShownText(file);
     EXPECT_EQ(ui.Messages(),
               (Lines{folderMessage, fileMessage, fileMessage, folderMessage, fileMessage}))
         << int{c[0]};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/path_rules.h"
+#include "operations/shown_names.h"
 
 namespace zq {
 namespace {
@@ -40,12 +41,14 @@ TEST(NameRules, SpaceComesBeforePeriodAndTheSingleFileCutsAtTheFirstPeriod) {
 }
 
 TEST(NameRules, CharactersACardCannotStoreAreRefused) {
-  for (const char c : std::string_view("\\/:*?\"<>|\x01\x1f\0", 12)) {
+  // A short name holds none of these either: the console refuses them once
+  // part of a selection is written, so they are refused before.
+  for (const char c : std::string_view("\\/:*?\"<>|\x01\x1f\0+,;=[]", 18)) {
     const std::string name = std::string("A") + c + "B.TXT";
     EXPECT_TRUE(HoldsCharacterCardCannotStore(name)) << int{c};
     EXPECT_EQ(StorableCardName(name), std::nullopt) << int{c};
   }
-  for (const std::string_view good : {"GAME.ZXE", "A+B.TXT", "~1", "\x7f"}) {
+  for (const std::string_view good : {"GAME.ZXE", "A-B_C.TXT", "~1", "\x7f", "!#$%&'()"}) {
     EXPECT_FALSE(HoldsCharacterCardCannotStore(good)) << good;
   }
   // Korean names keep their CP949 bytes; a character without a CP949 form is refused.
@@ -60,6 +63,28 @@ TEST(PathRules, ListedNamesThatCouldLeaveTheFolderAreUnsafe) {
     EXPECT_FALSE(IsSafeChildName(bad)) << bad;
   }
   EXPECT_FALSE(IsSafeChildName(std::string_view("a\0b", 3)));
+  // Control bytes would make PC files that drive or break a terminal.
+  for (std::string_view bad : {"\x1b]0;X\x07.TXT", "\x1b[2J.TXT", "A\nB.TXT", "A\rB", "A\x7f"}) {
+    EXPECT_FALSE(IsSafeChildName(bad)) << ShownText(bad);
+    EXPECT_EQ(PcNameOf(bad), std::nullopt) << ShownText(bad);
+  }
+}
+
+TEST(ShownNames, ControlBytesShowAsTheirPictures) {
+  const struct {
+    std::string_view name;
+    std::string_view shown;
+  } cases[] = {
+      {"\x1b]0;X\x07.TXT", "\u241b]0;X\u2407.TXT"},
+      {"A\nB.TXT", "A\u240aB.TXT"},
+      {std::string_view("\0\x1f\x7f", 3), "\u2400\u241f\u2421"},
+      {"\xed\x95\x9c.TXT", "\xed\x95\x9c.TXT"},  // UTF-8 stays whole
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownText(c.name), c.shown) << c.shown;
+  }
+  // A console name is converted from CP949 first.
+  EXPECT_EQ(ShownCardText("\xC7\xD1\x1b.TXT"), "\xED\x95\x9C\u241b.TXT");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # package does, and checks the tree a desktop and a user will read: every
 # file in its place and nothing outside the prefix, the programs run from
 # there, the desktop entry, the metainfo and the manual pages pass their
-# checkers, and every icon is a PNG of its size.
+# checkers, the desktop opens the package and patch types with the program,
+# the package recommends what the window loads, and every icon is a PNG of
+# its size.
 #   install_tree_test.sh BUILD_DIR DESKTOP_ID
 set -uo pipefail
 build=$1
@@ -122,6 +124,25 @@ for type in "${types[@]}"; do
     "grep -A3 'type=\"$type\"' '$usr/share/mime/packages/$id.xml' | grep -q '<icon name=\"$id\"/>'"
 done
 check "the desktop entry passes the file it opens" grep -Eq '^Exec=zq61 %f$' "$desktop"
+# What the desktop sees: GLib drops an entry whose TryExec is not one
+# program it finds on PATH, and with it every type the entry opens (a
+# double-click then offers "Choose Application"). With the installed
+# programs on PATH and the desktop database of the tree made, gio names the
+# program as the default for each type.
+check "the desktop entry's TryExec is an installed program" \
+  test -x "$usr/bin/$(sed -n 's/^TryExec=//p' "$desktop")"
+# The window loads Qt's Korean texts; a fresh machine has them only with
+# Qt's translations, which the package therefore recommends.
+check "the package recommends Qt's translations" \
+  grep -Eq '^set\(CPACK_DEBIAN_PACKAGE_RECOMMENDS "(.*, *)?qt6-translations-l10n[ ,"]' \
+  "$build/CPackConfig.cmake"
+check "update-desktop-database" update-desktop-database "$usr/share/applications"
+for type in "${types[@]}"; do
+  check "gio mime names the program for $type" bash -c \
+    "PATH='$usr/bin':\$PATH XDG_DATA_DIRS='$usr/share:/usr/share' XDG_DATA_HOME='$work/data' \
+       XDG_CONFIG_HOME='$work/config' LC_ALL=C.UTF-8 gio mime '$type' \
+       | grep -Eq '^Default application for .*: $id\\.desktop\$'"
+done
 
 # The manual pages render without a warning of groff (all of them, more than
 # lintian asks for), each with its NAME line.
