@@ -5,12 +5,15 @@
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
 #include "mp3/genre_table.h"
+#include "operations/shown_names.h"
 #include "platform/codepage.h"
 
 namespace zq::cli {
 
 // What the basket's fields show once the file is chosen: its console name
-// and the ID3v1 tag as the basket read it. No console is needed.
+// and the ID3v1 tag as the basket read it. No console is needed. Tag texts
+// come from the file and are shown with their control bytes as pictures, so
+// a tag can neither drive the terminal nor forge a line.
 int RunMp3Show(CommandContext& context, const Command& self,
                const std::vector<std::string>& words) {
   if (words.size() != 1) {
@@ -25,21 +28,21 @@ int RunMp3Show(CommandContext& context, const Command& self,
   const FieldValues& fields = basket.Fields();
   const TagFields& initial = basket.Rows()[rows->front()].entry.initial;
   std::ostream& out = context.Out();
-  out << "file:      " << fields.pcFile << '\n';
+  out << "file:      " << ShownText(fields.pcFile) << '\n';
   out << "ZQ name:   ";
   if (fields.consoleName.empty()) {
     // Too long for the card: the basket waits for "copy PC file name".
-    out << "none (copy PC file name gives " << basket.CopyPcFileName() << ".mp3)";
+    out << "none (copy PC file name gives " << ShownText(basket.CopyPcFileName()) << ".mp3)";
   } else {
-    out << fields.consoleName << ".mp3";
+    out << ShownText(fields.consoleName) << ".mp3";
   }
   out << '\n';
   out << "size:      " << fields.size << " bytes\n";
   out << "ID3v1 tag: " << ((initial.state & basketstate::kNoTag) != 0 ? "none" : "yes") << '\n';
-  out << "title:     " << fields.title << '\n';
-  out << "artist:    " << fields.artist << '\n';
-  out << "album:     " << fields.album << '\n';
-  out << "year:      " << fields.year << '\n';
+  out << "title:     " << ShownText(fields.title) << '\n';
+  out << "artist:    " << ShownText(fields.artist) << '\n';
+  out << "album:     " << ShownText(fields.album) << '\n';
+  out << "year:      " << ShownText(fields.year) << '\n';
   out << "genre:     ";
   if (GenreTable::Contains(fields.genreSelection)) {
     out << fields.genreSelection << ' ' << GenreTable::English(fields.genreSelection);
@@ -47,7 +50,7 @@ int RunMp3Show(CommandContext& context, const Command& self,
     out << "none";
   }
   out << '\n';
-  out << "comment:   " << fields.comment << '\n';
+  out << "comment:   " << ShownText(fields.comment) << '\n';
   return kExitSuccess;
 }
 

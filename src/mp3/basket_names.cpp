@@ -79,11 +79,16 @@ bool EqualIgnoringCaseCp949(std::string_view a, std::string_view b) {
 }
 
 bool HasForbiddenNameCharacter(std::string_view consoleName) {
-  static constexpr std::string_view kForbidden = "\\/:*?\"<>| .";
+  // The characters a short name on the card cannot hold, and control bytes,
+  // which the card refuses too: refused here so that a send never stops
+  // part-way on a name the console will not take.
+  static constexpr std::string_view kForbidden = "\\/:*?\"<>| .+,;=[]";
   for (std::size_t i = 0; i < consoleName.size(); ++i) {
-    if (IsCp949Lead(static_cast<std::uint8_t>(consoleName[i])) && i + 1 < consoleName.size()) {
+    const auto byte = static_cast<std::uint8_t>(consoleName[i]);
+    if (IsCp949Lead(byte) && i + 1 < consoleName.size()) {
       ++i;
-    } else if (kForbidden.find(consoleName[i]) != std::string_view::npos) {
+    } else if (byte < 0x20 || byte == 0x7F ||
+               kForbidden.find(consoleName[i]) != std::string_view::npos) {
       return true;
     }
   }

@@ -34,6 +34,19 @@ TEST_F(CliMp3Test, ShowPrintsTheTagAsTheBasketReadsIt) {
   EXPECT_THAT(run.out, HasSubstr("genre:     17 Rock\n"));
 }
 
+TEST_F(CliMp3Test, ShowNeverPrintsAControlByteOfATagRaw) {
+  Mp3Builder()
+      .Audio(300)
+      .Id3v1({"\x1b]0;X\x07", "A\nB", "\x1b[2J", "19\x7f", "ok", 17})
+      .WriteTo(Pc() / "song.mp3");
+  const CliRun run = Cli({"mp3", "show", (Pc() / "song.mp3").string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  for (const char raw : {'\x1b', '\x07', '\x7f'}) {
+    EXPECT_EQ(run.out.find(raw), std::string::npos) << static_cast<int>(raw);
+  }
+  EXPECT_THAT(run.out, HasSubstr("artist:    A\u240aB\n"));
+}
+
 TEST_F(CliMp3Test, SendWritesTheAudioAndTheExactTagToTheCard) {
   StartConsole();
   Mp3Builder()

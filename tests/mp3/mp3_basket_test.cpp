@@ -63,11 +63,16 @@ TEST_F(BasketTest, ApplyChecksInOrder) {
   EXPECT_FALSE(basket.Apply(Filled("a.b")));
   EXPECT_FALSE(basket.Apply(Filled("a b")));
   EXPECT_FALSE(basket.Apply(Filled("a*")));
+  // Characters the card refuses in a short name, and control bytes.
+  for (const char* refused : {"a+b", "a,b", "a;b", "a=b", "a[b", "a]b", "a\x1b", "a\x7f"}) {
+    EXPECT_FALSE(basket.Apply(Filled(refused))) << refused;
+  }
   EXPECT_FALSE(basket.Apply(Filled("ONE")));
-  EXPECT_EQ(ui_.Messages(),
-            (std::vector<std::string>{baskettext::kTypeFileName, baskettext::kInvalidFileName,
-                                      baskettext::kInvalidFileName, baskettext::kInvalidFileName,
-                                      baskettext::kSameFileInList}));
+  std::vector<std::string> expected{baskettext::kTypeFileName, baskettext::kInvalidFileName,
+                                    baskettext::kInvalidFileName, baskettext::kInvalidFileName};
+  expected.insert(expected.end(), 8, baskettext::kInvalidFileName);
+  expected.push_back(baskettext::kSameFileInList);
+  EXPECT_EQ(ui_.Messages(), expected);
   EXPECT_EQ(basket.Rows()[1].entry.edited, before);
 
   // Its own name passes; the questions come only for empty fields.
