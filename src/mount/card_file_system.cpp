@@ -68,6 +68,10 @@ CardFileSystem::~CardFileSystem() {
 
 int CardFileSystem::Listing(const std::string& folderPath, const EntryList*& entries) {
   const std::string key = PathKey(folderPath);
+  // A console known to be gone shows nothing it listed before.
+  if (!link_.Link().IsConnected() || link_.Link().ConsoleGone()) {
+    listings_.DropAll();
+  }
   entries = listings_.Find(key);
   if (entries != nullptr) {
     return 0;

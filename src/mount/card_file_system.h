@@ -37,8 +37,9 @@ struct CardSpace {
 // returns 0 (or a byte count) on success and a negative error number on
 // failure. The console moves whole files only, so a file is fetched whole
 // into the cache when opened and sent whole when a program that wrote it
-// closes it (Flush), syncs it (Fsync), or lets it go without either
-// (Release). Used from one thread: one LinkSession serves one command at a time.
+// closes it (Flush; an empty file waits for Release), syncs it (Fsync), or
+// lets it go without either (Release). Used from one thread: one
+// LinkSession serves one command at a time.
 class CardFileSystem {
  public:
   CardFileSystem(LinkSession& link, FileCache& cache, std::ostream& err,

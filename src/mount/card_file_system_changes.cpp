@@ -61,11 +61,20 @@ int CardFileSystem::Flush(std::uint64_t handle) {
   if (open == nullptr) {
     return -EBADF;
   }
-  return open->writable ? SendIfDirty(*open->file) : 0;
+  // A file still empty waits for its release: a shell that opens a file
+  // for a redirection closes a duplicate of it before anything is written.
+  if (!open->writable || ContentSize(open->file->content) == 0) {
+    return 0;
+  }
+  return SendIfDirty(*open->file);
 }
 
 int CardFileSystem::Fsync(std::uint64_t handle) {
-  return Flush(handle);
+  Handle* open = Find(handle);
+  if (open == nullptr) {
+    return -EBADF;
+  }
+  return open->writable ? SendIfDirty(*open->file) : 0;
 }
 
 int CardFileSystem::Truncate(const std::string& path, std::int64_t size,

@@ -140,6 +140,21 @@ TEST_F(CardFileSystemTest, WhatNoFlushSentIsSentBySyncOrRelease) {
   EXPECT_EQ(std::filesystem::file_size(Card("EMPTY.TXT")), 0u);
 }
 
+TEST_F(CardFileSystemTest, AnEmptyNewFileWaitsForItsRelease) {
+  // A shell's "> FILE": the file opened, a duplicate closed at once, then
+  // written and closed. An empty file sent at the first close would stay
+  // on the card when the real content is refused.
+  std::uint64_t h = 0;
+  ASSERT_EQ(fs.Create("/GAME/OUT.TXT", h), 0);
+  EXPECT_EQ(fs.Flush(h), 0);
+  EXPECT_EQ(Commands(wire::cmd::kSendFile), 0);
+  ASSERT_EQ(fs.Write(h, "out", 3, 0), 3);
+  EXPECT_EQ(fs.Flush(h), 0);
+  EXPECT_EQ(fs.Release(h), 0);
+  EXPECT_EQ(Commands(wire::cmd::kSendFile), 1);
+  EXPECT_EQ(OnCard("GAME/OUT.TXT"), "out");
+}
+
 TEST_F(CardFileSystemTest, RefusedNamesAndAFullCardFailWithoutWriting) {
   struct Case {
     const char* path;
