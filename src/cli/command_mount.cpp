@@ -116,6 +116,10 @@ int RunUmount(CommandContext& context, const Command& self, const std::vector<st
   if (words.size() != 1) {
     return context.UsageError(self, "one mount point expected");
   }
+  // The mount's process, to wait for: the console is free once it ended.
+  const auto notice = ActiveMountNotice(DefaultDeviceDirectory());
+  const auto folder = ExistingPcFolder(words[0]);
+  const bool ours = notice && folder && notice->mountPoint + "/" == *folder;
   const pid_t child = ::fork();
   if (child == 0) {
     const char* argv[] = {"fusermount3", "-u", words[0].c_str(), nullptr};
@@ -129,7 +133,13 @@ int RunUmount(CommandContext& context, const Command& self, const std::vector<st
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
     context.Err() << "zq61-cli umount: fusermount3 was not found (Debian package fuse3)\n";
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kExitSuccess : kExitFailed;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return kExitFailed;
+  }
+  for (int i = 0; ours && i < 100 && ::kill(static_cast<pid_t>(notice->pid), 0) == 0; ++i) {
+    ::usleep(50000);
+  }
+  return kExitSuccess;
 }
 
 }  // namespace zq::cli

@@ -174,7 +174,12 @@ int CardFileSystem::StatFs(CardSpace& space) {
     return r;
   }
   const Status s = link_.Link().QueryDiskInfo(space.total, space.used, space.free);
-  return s == status::kOk ? 0 : link_.Fail(StatusFamily::DiskSpace, s, text::kFolderNameLabel, "/");
+  if (s != status::kOk) {
+    freeEstimate_.reset();
+    return link_.Fail(StatusFamily::DiskSpace, s, text::kFolderNameLabel, "/");
+  }
+  freeEstimate_ = space.free;
+  return 0;
 }
 
 int CardFileSystem::Acquire(const std::string& path, bool needContent, CachedFile*& file) {
@@ -219,6 +224,7 @@ int CardFileSystem::Acquire(const std::string& path, bool needContent, CachedFil
   if (needContent) {
     file->stamp = StampOf(entry);
   }
+  cache_.Recount(*file);
   return 0;
 }
 
@@ -277,6 +283,7 @@ int CardFileSystem::Release(std::uint64_t handle) {
   ::close(open->fd);
   handles_.erase(handle);
   --file->opens;
+  cache_.Recount(*file);
   if (file->opens == 0) {
     const auto unnamed = std::find_if(unnamed_.begin(), unnamed_.end(),
                                       [file](const auto& kept) { return kept.get() == file; });

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ class CardFileSystem {
   // Sends a file written since it was last sent; a failure leaves the card
   // as it was and the mount showing the card.
   int SendIfDirty(CachedFile& file);
+  // Takes what a write may have cost from the free space last reported.
+  void SpendEstimate(std::uint64_t bytes);
   int OpenHandle(CachedFile& file, bool writable, std::uint64_t& handle);
   Handle* Find(std::uint64_t handle);
   // Drops a cached file; an open one lives on unnamed until closed.
@@ -104,6 +107,9 @@ class CardFileSystem {
   std::map<std::uint64_t, Handle> handles_;
   std::vector<std::unique_ptr<CachedFile>> unnamed_;
   std::uint64_t nextHandle_ = 0;
+  // The card's free bytes as last reported, less an upper bound of what was
+  // written since: asking the console costs it a count of the whole card.
+  std::optional<std::uint64_t> freeEstimate_;
   std::time_t mounted_ = std::time(nullptr);  // the root's date: the card lists none
 };
 

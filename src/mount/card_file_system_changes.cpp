@@ -2,7 +2,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include "mount/card_file_system.h"
 #include "mount/mount_names.h"
@@ -18,6 +20,28 @@ namespace {
 int Refuse(CardLink& link, const NameVerdict& verdict) {
   link.Say(verdict.message);
   return -verdict.error;
+}
+
+// The entry the card lists for a name the mount just wrote: FAT keeps short
+// names in upper case, and the console dates what it writes now.
+RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t size) {
+  RemoteEntry entry;
+  entry.type = folder ? 1 : 0;
+  entry.name = ConsolePathOf("/" + NameOf(path)).value_or("zq:\\").substr(4);
+  for (char& c : entry.name) {
+    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  entry.nameLength = static_cast<std::uint8_t>(entry.name.size());
+  entry.size = size;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  entry.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+  entry.month = static_cast<std::uint16_t>(local.tm_mon + 1);
+  entry.day = static_cast<std::uint16_t>(local.tm_mday);
+  entry.hour = static_cast<std::uint16_t>(local.tm_hour);
+  entry.minute = static_cast<std::uint16_t>(local.tm_min);
+  return entry;
 }
 
 }  // namespace
@@ -120,24 +144,40 @@ int CardFileSystem::SendAs(const CachedFile& file, const std::string& path) {
   }
   // The space check the copy makes before it writes: a file the card
   // cannot hold is refused before a byte moves. A file it replaces gives
-  // its space back.
-  CardSpace space;
-  if (int r = StatFs(space); r != 0) {
-    return r;
-  }
+  // its space back. The console is asked afresh unless what it said last,
+  // less what was written since, leaves room anyway.
   RemoteEntry old;
   const std::uint64_t replaced = FindCardEntry(path, old) == 0 && !old.IsFolder() ? old.size : 0;
-  if (bytes.size() > std::uint64_t{space.free} + replaced) {
+  if (!freeEstimate_ || bytes.size() > *freeEstimate_ + replaced) {
+    CardSpace space;
+    if (int r = StatFs(space); r != 0) {
+      return r;
+    }
+  }
+  if (bytes.size() > *freeEstimate_ + replaced) {
     link_.Say(NamedError(text::kInsufficientSpace, text::kFileNameLabel, path));
     return -ENOSPC;
   }
   const Status s =
       link_.Link().SendFile(bytes, ConsoleFolder(*folder), name->substr(4), nullptr, nullptr);
-  listings_.DropAll();
   if (s != status::kOk) {
+    listings_.DropAll();
     return link_.Fail(StatusFamily::FileTransfer, s, text::kFileNameLabel, path);
   }
+  listings_.Put(PathKey(ParentOf(path)),
+                WrittenEntry(path, false, static_cast<std::uint32_t>(bytes.size())));
+  SpendEstimate(bytes.size());
   return 0;
+}
+
+void CardFileSystem::SpendEstimate(std::uint64_t bytes) {
+  // More than the card can spend on it: the file rounded up to the largest
+  // cluster a card uses, and one more for the folder's own entries.
+  constexpr std::uint64_t kCluster = 32 * 1024;
+  const std::uint64_t spent = (bytes + kCluster - 1) / kCluster * kCluster + kCluster;
+  if (freeEstimate_) {
+    *freeEstimate_ -= std::min(*freeEstimate_, spent);
+  }
 }
 
 int CardFileSystem::SendIfDirty(CachedFile& file) {
@@ -175,10 +215,11 @@ int CardFileSystem::Unlink(const std::string& path) {
       return r;
     }
     const Status s = link_.Link().RemoveFile(*ConsolePathOf(path));
-    listings_.DropAll();
     if (s != status::kOk) {
+      listings_.DropAll();
       return link_.Fail(StatusFamily::Remove, s, text::kFileNameLabel, path);
     }
+    listings_.Erase(PathKey(ParentOf(path)), entry.name);
   }
   Forget(key);
   return 0;
@@ -201,10 +242,14 @@ int CardFileSystem::Mkdir(const std::string& path) {
     return r;
   }
   const Status s = link_.Link().CreateFolder(*ConsolePathOf(path));
-  listings_.DropAll();
-  return s == status::kOk
-             ? 0
-             : link_.Fail(StatusFamily::CreateCommand, s, text::kFolderNameLabel, path);
+  if (s != status::kOk) {
+    listings_.DropAll();
+    return link_.Fail(StatusFamily::CreateCommand, s, text::kFolderNameLabel, path);
+  }
+  listings_.Put(PathKey(ParentOf(path)), WrittenEntry(path, true, 0));
+  SpendEstimate(0);
+  listings_.Keep(PathKey(path), {});  // a new folder is empty
+  return 0;
 }
 
 int CardFileSystem::Rmdir(const std::string& path) {
@@ -228,8 +273,12 @@ int CardFileSystem::Rmdir(const std::string& path) {
     return r;
   }
   const Status s = link_.Link().RemoveFolder(*ConsolePathOf(path));
-  listings_.DropAll();
-  return s == status::kOk ? 0 : link_.Fail(StatusFamily::Remove, s, text::kFolderNameLabel, path);
+  if (s != status::kOk) {
+    listings_.DropAll();
+    return link_.Fail(StatusFamily::Remove, s, text::kFolderNameLabel, path);
+  }
+  listings_.Erase(PathKey(ParentOf(path)), entry.name);
+  return 0;
 }
 
 int CardFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
@@ -279,10 +328,11 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
       return r;
     }
     const Status s = link_.Link().RemoveFile(*ConsolePathOf(from));
-    listings_.DropAll();
     if (s != status::kOk) {
+      listings_.DropAll();
       return link_.Fail(StatusFamily::Remove, s, text::kFileNameLabel, from);
     }
+    listings_.Erase(PathKey(ParentOf(from)), source.name);
   }
   Forget(PathKey(to));
   file = cache_.Rename(file->key, PathKey(to), to);
@@ -293,7 +343,6 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   if (!file->localOnly) {
     file->sentSize = ContentSize(file->content);
   }
-  listings_.DropAll();
   return 0;
 }
 

@@ -102,6 +102,7 @@ void FileCache::Remove(const std::string& key) {
     return;
   }
   ::unlink(found->second->content.c_str());
+  total_ -= std::min(total_, found->second->counted);
   files_.erase(found);
 }
 
@@ -112,6 +113,7 @@ std::unique_ptr<CachedFile> FileCache::Detach(const std::string& key) {
   }
   std::unique_ptr<CachedFile> file = std::move(found->second);
   files_.erase(found);
+  total_ -= std::min(total_, file->counted);
   return file;
 }
 
@@ -141,17 +143,16 @@ std::vector<const CachedFile*> FileCache::PendingIn(const std::string& folderKey
   return pending;
 }
 
-std::uint64_t FileCache::Bytes() const {
-  std::uint64_t total = 0;
-  for (const auto& [key, file] : files_) {
-    total += ContentSize(file->content);
+void FileCache::Recount(CachedFile& file) {
+  const std::uint64_t size = ContentSize(file.content);
+  if (Find(file.key) == &file) {
+    total_ = total_ - std::min(total_, file.counted) + size;
   }
-  return total;
+  file.counted = size;
 }
 
 void FileCache::Trim() {
-  std::uint64_t total = Bytes();
-  while (total > limit_) {
+  while (total_ > limit_) {
     CachedFile* oldest = nullptr;
     for (const auto& [key, file] : files_) {
       if (file->opens == 0 && !file->dirty && !file->localOnly &&
@@ -162,7 +163,6 @@ void FileCache::Trim() {
     if (oldest == nullptr) {
       return;
     }
-    total -= std::min(total, ContentSize(oldest->content));
     Remove(oldest->key);
   }
 }

@@ -35,6 +35,7 @@ struct CachedFile {
   std::optional<std::uint64_t> sentSize;
   int opens = 0;
   std::uint64_t lastUse = 0;
+  std::uint64_t counted = 0;  // its content's size when last counted
 };
 
 // The mount's files on the PC, in a folder of their own below the user's
@@ -75,7 +76,11 @@ class FileCache {
   // names and files written but not sent yet.
   std::vector<const CachedFile*> PendingIn(const std::string& folderKey) const;
 
-  std::uint64_t Bytes() const;
+  // The content's size counted afresh (after a fetch, a truncation, or when
+  // closed): the bound is kept on counted sizes, so that no open, close or
+  // trim looks at every file again.
+  void Recount(CachedFile& file);
+  std::uint64_t Bytes() const { return total_; }
   // Evicts closed, clean, card-backed files until the bound holds again.
   void Trim();
 
@@ -85,6 +90,7 @@ class FileCache {
   bool usable_ = false;
   std::uint64_t nextContent_ = 0;
   std::uint64_t useCount_ = 0;
+  std::uint64_t total_ = 0;
   std::map<std::string, std::unique_ptr<CachedFile>> files_;
 };
 

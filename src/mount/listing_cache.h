@@ -10,8 +10,11 @@
 namespace zq::mount {
 
 // Console listings kept for a short while, so that a folder of thousands of
-// files costs one listing per look instead of one per entry. Every change
-// made through the mount drops them all: the card then shows what was done.
+// files costs one listing per look instead of one per entry. A change made
+// through the mount is written into the kept listing of its folder (a file
+// sent, a folder made, an entry removed), so a copy of many files into one
+// folder does not list that folder again for every file; a change whose
+// outcome is not known drops them all.
 class ListingCache {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -24,6 +27,10 @@ class ListingCache {
   const EntryList* Find(const std::string& folderKey);
   const EntryList& Keep(const std::string& folderKey, EntryList entries);
   void DropAll() { kept_.clear(); }
+  // Within a kept listing of the folder: adds the entry, or replaces the
+  // one of the same name (ignoring case); removes the entry of a name.
+  void Put(const std::string& folderKey, const RemoteEntry& entry);
+  void Erase(const std::string& folderKey, const std::string& cardName);
 
  private:
   struct Kept {

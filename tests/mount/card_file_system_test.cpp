@@ -214,6 +214,7 @@ TEST_F(CardFileSystemTest, MoveSendsUnderTheNewNameAndRemovesTheOld) {
   EXPECT_FALSE(std::filesystem::exists(Card("GAME/A.TXT")));
   EXPECT_EQ(OnCard("MP3/B.TXT"), "moved");
   PutOnCard("GAME/C.TXT", "c");
+  now += ListingCache::kLife;  // put there behind the mount's back
   EXPECT_EQ(fs.Rename("/GAME/C.TXT", "/MP3/B.TXT", true), -EEXIST);
   EXPECT_EQ(fs.Rename("/GAME/C.TXT", "/MP3", false), -EISDIR);
   EXPECT_EQ(fs.Rename("/GAME/NONE.TXT", "/MP3/D.TXT", false), -ENOENT);
@@ -250,9 +251,24 @@ TEST_F(CardFileSystemTest, ListingsAreKeptBrieflyAndDroppedOnEveryChange) {
   }
   EXPECT_TRUE(Listed("/MP3", "S0.MP3"));
   EXPECT_EQ(Commands(wire::cmd::kListFull), 1);
+  // Changes made through the mount are written into the kept listing: a
+  // copy of many files into one folder lists it once.
   EXPECT_EQ(fs.Mkdir("/MP3/NEW"), 0);
-  EXPECT_TRUE(Listed("/MP3", "NEW"));
-  EXPECT_EQ(Commands(wire::cmd::kListFull), 2);  // listed again after the change
+  EXPECT_EQ(WriteFile("/MP3/new.txt", "n"), 0);
+  EXPECT_EQ(fs.Unlink("/MP3/S0.MP3"), 0);
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(fs.ReadDir("/MP3", entries), 0);
+  std::vector<std::string> names;
+  for (const DirEntry& entry : entries) {
+    names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"NEW", "NEW.TXT", "S1.MP3", "S2.MP3", "S3.MP3", "S4.MP3"}));
+  EXPECT_FALSE(Listed("/MP3/NEW", "X"));  // a new folder is known empty
+  EXPECT_EQ(Commands(wire::cmd::kListFull), 1);
+  // A failed change drops what is kept; so does the end of a listing's life.
+  EXPECT_EQ(fs.Mkdir("/MP3/NONE/DEEP"), -ENOENT);
   now += ListingCache::kLife;
   EXPECT_TRUE(Listed("/MP3", "NEW"));
   EXPECT_EQ(Commands(wire::cmd::kListFull), 3);

@@ -104,6 +104,7 @@ TEST(FileCache, EvictsClosedCleanFilesLeastRecentlyUsedFirst) {
     CachedFile* file = cache.Make(key, key);
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(WriteContent(file->content, Bytes(1000)));
+    cache.Recount(*file);
   }
   cache.Find("/OPEN")->opens = 1;
   cache.Find("/DIRTY")->dirty = true;
