@@ -29,7 +29,7 @@ void FillStat(const NodeAttr& attr, struct stat& st) {
   st.st_uid = ::getuid();
   st.st_gid = ::getgid();
   st.st_size = static_cast<off_t>(attr.size);
-  st.st_blksize = 128 * 1024;  // programs copy in large writes
+  st.st_blksize = 1 << 20;  // programs copy in pieces of this size
   st.st_blocks = static_cast<blkcnt_t>((attr.size + 511) / 512);
   st.st_mtime = st.st_ctime = st.st_atime = attr.modified;
 }
@@ -40,6 +40,10 @@ void* Init(fuse_conn_info* conn, fuse_config* config) {
   if ((conn->capable & FUSE_CAP_ATOMIC_O_TRUNC) != 0) {
     conn->want |= FUSE_CAP_ATOMIC_O_TRUNC;
   }
+  // Whole files move at once: reads and writes in pieces of up to 1 MiB
+  // cost fewer round trips through the kernel.
+  conn->max_write = 1 << 20;
+  conn->max_readahead = 1 << 20;
   // The mount keeps an unlinked open file itself; no hidden renames.
   config->hard_remove = 1;
   config->entry_timeout = 1;
