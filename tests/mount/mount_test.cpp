@@ -138,6 +138,15 @@ TEST_F(Mount, OtherCommandsSayTheConsoleIsInUse) {
   EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " df").exitStatus, 0);
 }
 
+TEST_F(Mount, CtrlCUnmountsAndFreesTheConsole) {
+  ASSERT_TRUE(Interrupt()) << MountLog();
+  EXPECT_FALSE(IsMountPoint(Mnt()));
+  EXPECT_FALSE(fs::exists(Devices() / "mounted"));
+  EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " df").exitStatus, 0);
+  // Nothing is left in the cache folder either.
+  EXPECT_EQ(Sh("ls -A cache/zq61").output, "");
+}
+
 TEST_F(Mount, BackgroundMountReturnsOnceMountedAndUmountEndsIt) {
   Unmount();
   const fs::path other = Root() / "other";

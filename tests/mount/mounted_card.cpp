@@ -99,6 +99,20 @@ void MountedCard::Unmount() {
   }
 }
 
+bool MountedCard::Interrupt() {
+  ::kill(mount_, SIGINT);
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (::waitpid(mount_, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  mount_ = -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string MountedCard::MountLog() const {
   std::ifstream in(root_ / "mount.log");
   return {std::istreambuf_iterator<char>(in), {}};

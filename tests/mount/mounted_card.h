@@ -35,6 +35,8 @@ class MountedCard : public ::testing::Test {
   // Mounts; fails the test when the mount does not appear in time.
   void Mount();
   void Unmount();
+  // Ctrl-C to the mount; true when it ended by itself within a few seconds.
+  bool Interrupt();
   std::string MountLog() const;
 
   std::filesystem::path Root() const { return root_.Path(); }
