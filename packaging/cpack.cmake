@@ -13,8 +13,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "every replaced file, uninstalls and backs up games, and sends MP3 files with\n"
   "edited ID3v1 tags.\n"
   "\n"
-  "The package also holds zq61-cli, the same operations from a terminal, and\n"
-  "zq61-emu, a console emulator for trying everything without the hardware.")
+  "The package also holds zq61-cli, the same operations from a terminal (and\n"
+  "zq61-cli mount, which puts the card into the PC's file system), and zq61-emu,\n"
+  "a console emulator for trying everything without the hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -27,6 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window loads Qt's own Korean texts (buttons of its boxes and dialogs)
 # from Qt's translations, which Debian ships in a package of their own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# zq61-cli mount needs fusermount3 to mount and unmount as a user; the
+# library alone comes from the shared-library dependencies.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fuse3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

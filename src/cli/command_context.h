@@ -27,6 +27,7 @@ class CommandContext {
   TerminalUserInterface& Ui() { return ui_; }
   Settings& Config() { return settings_; }
   std::ostream& Out() { return out_; }
+  std::ostream& Err() { return err_; }
   // The folder of the zq61-cli executable; the window's dialogs preselect
   // folders below their program's folder.
   std::filesystem::path ProgramFolder() const;

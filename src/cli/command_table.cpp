@@ -75,6 +75,25 @@ constexpr Command kCommands[] = {
      "A file whose name is longer than 8 characters gets its first 8 as console name,\n"
      "as the basket's \"copy PC file name\" gives it.\n",
      RunMp3},
+    {"mount", "mount [--foreground | --background] [-o OPTION] [--cache-size MIB] MOUNTPOINT",
+     "Mounts the card (zq:\\) at the PC folder MOUNTPOINT with FUSE, so that every program\n"
+     "can use it: cp, rsync, the desktop's file manager. Runs until unmounted\n"
+     "(zq61-cli umount MOUNTPOINT, fusermount3 -u MOUNTPOINT, or Ctrl-C); --background\n"
+     "returns once the card is mounted. The console moves whole files only: a file is\n"
+     "fetched whole when it is first opened and kept in a cache under\n"
+     "$XDG_CACHE_HOME/zq61 (at most MIB, default 256), and a file written is sent whole\n"
+     "when the program closes it, so an error reaches that program's close: a name that\n"
+     "is not 8.3 or holds a character the card refuses (EINVAL, ENAMETOOLONG), a card\n"
+     "too full (ENOSPC), a console gone (EIO). Names beginning with a period (temporary\n"
+     "files of rsync and editors) stay on the PC until renamed to a card name. mv of a\n"
+     "file sends it under its new name and removes the old one; a folder cannot be\n"
+     "renamed (ENOTSUP). Listings are kept 3 seconds. A console that went away and came\n"
+     "back is served again without a new mount. While mounted, the window and the other\n"
+     "commands say that the console is in use by the mount. -o passes a FUSE mount\n"
+     "option (allow_other lets other users read; the card is the mounting user's only).\n",
+     RunMount},
+    {"umount", "umount MOUNTPOINT", "Unmounts a card mounted by zq61-cli mount (fusermount3 -u).\n",
+     RunUmount},
     {"usb", "usb [--adopt VVVV:PPPP | --forget VVVV:PPPP]",
      "Lists the USB devices that could be a console: those whose vendor:product ID is in\n"
      "the console list (the emulator's gadget 1209:0005, $ZQ61_USB_IDS and the adopted\n"

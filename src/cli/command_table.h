@@ -44,6 +44,8 @@ int RunBackup(CommandContext& context, const Command& self, const std::vector<st
 int RunMp3(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 int RunMp3Show(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 int RunUsb(CommandContext& context, const Command& self, const std::vector<std::string>& words);
+int RunMount(CommandContext& context, const Command& self, const std::vector<std::string>& words);
+int RunUmount(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 int RunMp3Send(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 
 }  // namespace zq::cli

@@ -65,8 +65,12 @@ ManPage CliPage(const Release& release) {
   ManSection environment = HostEnvironment();
   environment.items.push_back(
       {"ZQ61_UDEV_RULES_DIR", "Where usb --adopt puts a udev rule, instead of /etc/udev/rules.d."});
+  environment.items.push_back(
+      {"XDG_CACHE_HOME",
+       "The mount keeps the files it fetched and those being written in zq61/mount-PID below "
+       "it (else below ~/.cache), removed when the mount ends."});
   page.sections.push_back(std::move(environment));
-  page.seeAlso = {"zq61", "zq61-emu"};
+  page.seeAlso = {"zq61", "zq61-emu", "fusermount3"};
   return page;
 }
 

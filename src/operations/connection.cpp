@@ -2,6 +2,8 @@
 // other operations share.
 #include "operations/device_operations.h"
 #include "operations/operation_texts.h"
+#include "platform/device_directory.h"
+#include "platform/mount_notice.h"
 
 namespace zq {
 
@@ -37,6 +39,12 @@ bool DeviceOperations::Fail(StatusFamily family, Status status, bool hideAfterwa
 }
 
 bool DeviceOperations::ConnectDevice() {
+  // A card mounted by another process holds the console: say so at once
+  // instead of waiting for a console that cannot answer.
+  if (const auto notice = ActiveMountNotice(DefaultDeviceDirectory())) {
+    ui_.ShowMessage(FillText(text::kInUseByMount, notice->mountPoint));
+    return false;
+  }
   Status result = link_.Connect();
   if (result != status::kOk) {
     ui_.ShowMessage(StatusMessage(StatusFamily::Connect, result));

@@ -22,6 +22,9 @@ inline constexpr const char* kTargetPathMissing = "target path is not exist";
 
 // Shown before or instead of a link command.
 inline constexpr const char* kNotConnected = "not connected to ZQ61";
+// The console serves one host at a time; `zq61-cli mount` holds it.
+inline constexpr const char* kInUseByMount =
+    "ZQ61 is in use: its card is mounted at %s (zq61-cli umount ends the mount)";
 inline constexpr const char* kFailedToCreateFolder = "failed to craete folder";
 inline constexpr const char* kInsufficientSpace = "insufficient space in SMC";
 inline constexpr const char* kSameFolderExists = "same folder already exists";

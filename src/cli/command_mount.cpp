@@ -1,0 +1,145 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "cli/command_context.h"
+#include "cli/command_table.h"
+#include "cli/exit_status.h"
+#include "cli/pc_path.h"
+#include "mount/fuse_mount.h"
+#include "mount/mount_options.h"
+#include "platform/device_directory.h"
+#include "platform/mount_notice.h"
+
+namespace zq::cli {
+
+namespace {
+
+// A mount started by --background runs in a child of its own; it writes one
+// byte to this descriptor once the card is mounted.
+constexpr const char* kReadyFdVariable = "ZQ61_MOUNT_READY_FD";
+
+void SignalReady() {
+  const char* text = std::getenv(kReadyFdVariable);
+  if (text == nullptr) {
+    return;
+  }
+  const int fd = std::atoi(text);
+  ::unsetenv(kReadyFdVariable);
+  if (fd > 2) {
+    [[maybe_unused]] const auto written = ::write(fd, "1", 1);
+    ::close(fd);
+  }
+}
+
+// Starts this program again in the foreground, detached from the terminal's
+// session, and returns once it has mounted the card (0) or has ended (1).
+int MountInBackground(const std::vector<std::string>& words, std::ostream& err) {
+  int ready[2];
+  if (::pipe(ready) != 0) {
+    err << "zq61-cli mount: cannot start the mount\n";
+    return kExitFailed;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::setenv(kReadyFdVariable, std::to_string(ready[1]).c_str(), 1);
+    std::vector<std::string> arguments = {"zq61-cli", "mount", "--foreground"};
+    for (const std::string& word : words) {
+      if (word != "--background") {
+        arguments.push_back(word);
+      }
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+      argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    ::execv("/proc/self/exe", argv.data());
+    ::_exit(kExitFailed);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ssize_t got = -1;
+  do {
+    got = ::read(ready[0], &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  ::close(ready[0]);
+  if (got == 1) {
+    return kExitSuccess;
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : kExitFailed;
+}
+
+}  // namespace
+
+int RunMount(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
+  std::string problem;
+  auto options = mount::ParseMountOptions(words, problem);
+  if (!options) {
+    return context.UsageError(self, problem);
+  }
+  const auto folder = ExistingPcFolder(options->mountPoint);
+  if (!folder) {
+    context.Err() << "zq61-cli mount: not an existing folder: " << options->mountPoint << '\n';
+    return kExitFailed;
+  }
+  options->mountPoint = folder->size() > 1 ? folder->substr(0, folder->size() - 1) : *folder;
+  if (!options->foreground) {
+    return MountInBackground(words, context.Err());
+  }
+  DeviceOperations* device = context.Device();
+  if (device == nullptr) {
+    return kExitFailed;
+  }
+  const auto deviceDir = DefaultDeviceDirectory();
+  const int result = mount::ServeMount(device->Link(), *options, context.Err(), [&] {
+    WriteMountNotice(deviceDir, options->mountPoint);
+    SignalReady();
+  });
+  RemoveMountNotice(deviceDir);
+  return result == 0 ? kExitSuccess : kExitFailed;
+}
+
+int RunUmount(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
+  if (words.size() != 1) {
+    return context.UsageError(self, "one mount point expected");
+  }
+  // The mount's process, to wait for: the console is free once it ended.
+  const auto notice = ActiveMountNotice(DefaultDeviceDirectory());
+  const auto folder = ExistingPcFolder(words[0]);
+  const bool ours = notice && folder && notice->mountPoint + "/" == *folder;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const char* argv[] = {"fusermount3", "-u", words[0].c_str(), nullptr};
+    ::execvp(argv[0], const_cast<char* const*>(argv));
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) {
+    return kExitFailed;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    context.Err() << "zq61-cli umount: fusermount3 was not found (Debian package fuse3)\n";
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return kExitFailed;
+  }
+  for (int i = 0; ours && i < 100 && ::kill(static_cast<pid_t>(notice->pid), 0) == 0; ++i) {
+    ::usleep(50000);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace zq::cli

@@ -1,0 +1,163 @@
+// Real mounts: the built zq61-cli mounts the card of the built zq61-emu, and
+// the PC's own programs (cp, rsync, mv, df, diff) use it.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+
+#include "mount/mounted_card.h"
+
+namespace zq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Mount : public MountedCard {
+ protected:
+  // A tree of card names: text, a binary file of several blocks, an empty
+  // file, and folders two deep.
+  void MakeTree(const fs::path& top) {
+    fs::create_directories(top / "SUB" / "DEEP");
+    std::ofstream(top / "A.TXT") << "alpha\n";
+    std::ofstream(top / "EMPTY.TXT");
+    std::ofstream big(top / "SUB" / "B.BIN", std::ios::binary);
+    for (std::uint32_t i = 0; i < 300000; ++i) {
+      big.put(static_cast<char>((i * 7919u) >> 3));
+    }
+    big.close();
+    std::ofstream(top / "SUB" / "DEEP" / "C.DAT") << "deep";
+  }
+  // The names of a card folder (no dot names ever reach the card).
+  std::string CardNames(const std::string& folder) { return Sh("ls -A card/" + folder).output; }
+};
+
+TEST_F(Mount, CopyTreeInAndBackOutIsEqual) {
+  MakeTree(Pc() / "SRC");
+  ASSERT_EQ(Sh("cp -r pc/SRC mnt/GAME/").exitStatus, 0) << MountLog();
+  EXPECT_EQ(Sh("diff -r pc/SRC card/GAME/SRC").exitStatus, 0);
+  ASSERT_EQ(Sh("cp -r mnt/GAME/SRC pc/BACK").exitStatus, 0);
+  const ShellRun diff = Sh("diff -r pc/SRC pc/BACK");
+  EXPECT_EQ(diff.exitStatus, 0) << diff.output;
+  // ls -l shows sizes; names are found ignoring case.
+  EXPECT_NE(Sh("ls -l mnt/GAME/SRC/SUB").output.find("300000"), std::string::npos);
+  EXPECT_EQ(Sh("cat mnt/game/src/a.txt").output, "alpha\n");
+}
+
+TEST_F(Mount, RsyncIntoTheMountAndBack) {
+  MakeTree(Pc() / "SRC");
+  const ShellRun in = Sh("rsync -a pc/SRC/ mnt/GAME/SRC/");
+  ASSERT_EQ(in.exitStatus, 0) << in.output << MountLog();
+  EXPECT_EQ(Sh("diff -r pc/SRC card/GAME/SRC").exitStatus, 0);
+  EXPECT_EQ(CardNames("GAME/SRC"), "A.TXT\nEMPTY.TXT\nSUB\n");
+  // The temporary names lived only in the mount and are gone.
+  EXPECT_EQ(Sh("ls -A mnt/GAME/SRC").output, "A.TXT\nEMPTY.TXT\nSUB\n");
+  const ShellRun out = Sh("rsync -a mnt/GAME/SRC/ pc/BACK/");
+  ASSERT_EQ(out.exitStatus, 0) << out.output;
+  EXPECT_EQ(Sh("diff -r pc/SRC pc/BACK").exitStatus, 0);
+  // Again, after a change on the PC: only what changed moves.
+  std::ofstream(Pc() / "SRC" / "A.TXT") << "beta\n";
+  ASSERT_EQ(Sh("rsync -a pc/SRC/ mnt/GAME/SRC/").exitStatus, 0);
+  EXPECT_EQ(Sh("cat card/GAME/SRC/A.TXT").output, "beta\n");
+}
+
+TEST_F(Mount, FoldersRemovalAndMoves) {
+  ASSERT_EQ(Sh("mkdir mnt/GAME/NEW && echo x > mnt/GAME/NEW/X.TXT").exitStatus, 0);
+  EXPECT_EQ(Sh("mv mnt/GAME/NEW/X.TXT mnt/MP3/Y.TXT").exitStatus, 0);
+  EXPECT_EQ(Sh("cat card/MP3/Y.TXT").output, "x\n");
+  EXPECT_FALSE(fs::exists(Card() / "GAME" / "NEW" / "X.TXT"));
+  EXPECT_EQ(Sh("rmdir mnt/GAME/NEW").exitStatus, 0);
+  EXPECT_FALSE(fs::exists(Card() / "GAME" / "NEW"));
+  ASSERT_EQ(Sh("mkdir -p mnt/GAME/T/U && touch mnt/GAME/T/U/E.TXT").exitStatus, 0);
+  EXPECT_EQ(Sh("rm -r mnt/GAME/T").exitStatus, 0);
+  EXPECT_FALSE(fs::exists(Card() / "GAME" / "T"));
+  // The console has no rename: a folder's move fails clearly.
+  const ShellRun move = Sh("mv mnt/ZQETC mnt/ETC");
+  EXPECT_NE(move.exitStatus, 0);
+  EXPECT_NE(move.output.find("not supported"), std::string::npos) << move.output;
+  EXPECT_TRUE(fs::is_directory(Card() / "ZQETC"));
+}
+
+TEST_F(Mount, DfShowsTheCardsSpace) {
+  const ShellRun df = Sh("df -B1 --output=size,used,avail mnt | awk 'NR == 2 {print $1, $2, $3}'");
+  EXPECT_EQ(df.output, "16777216 81920 16695296\n") << df.output;
+}
+
+TEST_F(Mount, EachFailureReachesTheProgram) {
+  std::ofstream(Pc() / "LONGNAME1.TXT") << "x";
+  struct Case {
+    const char* command;
+    const char* error;
+  } cases[] = {
+      {"cp pc/LONGNAME1.TXT mnt/", "File name too long"},
+      {"touch mnt/GAME/readme", "Invalid argument"},
+      {"mkdir mnt/LONGFOLDER", "File name too long"},
+      {"head -c 17000000 /dev/zero > mnt/GAME/BIG.BIN", "No space left on device"},
+      {"rmdir mnt/GAME/FULL", "Directory not empty"},
+      {"cat mnt/GAME/NONE.TXT", "No such file or directory"},
+  };
+  ASSERT_EQ(Sh("mkdir mnt/GAME/FULL && touch mnt/GAME/FULL/F.TXT").exitStatus, 0);
+  for (const Case& c : cases) {
+    const ShellRun run = Sh(c.command);
+    EXPECT_NE(run.exitStatus, 0) << c.command;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << c.command << ": " << run.output;
+  }
+  EXPECT_EQ(CardNames("GAME"), "FULL\n");
+  EXPECT_EQ(CardNames(""), "GAME\nMP3\nZQETC\nZQMM\nZQSYS\n");
+  // The mount said why, in the operations' words.
+  EXPECT_NE(MountLog().find("insufficient space in SMC"), std::string::npos) << MountLog();
+}
+
+TEST_F(Mount, ConsoleStoppedDuringAWriteThenStartedAgain) {
+  const fs::path path = Mnt() / "GAME" / "HALF.BIN";
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string data(200000, 'h');
+  ASSERT_EQ(::write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  StopConsole();
+  errno = 0;
+  EXPECT_EQ(::close(fd), -1);
+  EXPECT_EQ(errno, EIO);
+  EXPECT_FALSE(fs::exists(Card() / "GAME" / "HALF.BIN"));
+  EXPECT_NE(Sh("ls mnt/GAME").exitStatus, 0);
+  // Back: the same mount serves again.
+  StartConsole();
+  const ShellRun ls = Sh("echo whole > mnt/GAME/WHOLE.TXT && ls mnt/GAME");
+  EXPECT_EQ(ls.exitStatus, 0) << ls.output << MountLog();
+  EXPECT_EQ(ls.output, "WHOLE.TXT\n");
+  EXPECT_EQ(Sh("cat card/GAME/WHOLE.TXT").output, "whole\n");
+}
+
+TEST_F(Mount, OtherCommandsSayTheConsoleIsInUse) {
+  const ShellRun df = Sh(std::string(ZQ61_CLI_PATH) + " df");
+  EXPECT_EQ(df.exitStatus, 1);
+  EXPECT_EQ(df.output, "ZQ61 is in use: its card is mounted at " + Mnt().string() +
+                           " (zq61-cli umount ends the mount)\n");
+  // Unmounted, the console is free again.
+  Unmount();
+  EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " df").exitStatus, 0);
+}
+
+TEST_F(Mount, CtrlCUnmountsAndFreesTheConsole) {
+  ASSERT_TRUE(Interrupt()) << MountLog();
+  EXPECT_FALSE(IsMountPoint(Mnt()));
+  EXPECT_FALSE(fs::exists(Devices() / "mounted"));
+  EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " df").exitStatus, 0);
+  // Nothing is left in the cache folder either.
+  EXPECT_EQ(Sh("ls -A cache/zq61").output, "");
+}
+
+TEST_F(Mount, BackgroundMountReturnsOnceMountedAndUmountEndsIt) {
+  Unmount();
+  const fs::path other = Root() / "other";
+  fs::create_directories(other);
+  const ShellRun start = Sh(std::string(ZQ61_CLI_PATH) + " mount --background other 2>>other.log");
+  ASSERT_EQ(start.exitStatus, 0) << start.output;
+  EXPECT_TRUE(IsMountPoint(other));
+  EXPECT_EQ(Sh("ls other").output, "GAME\nMP3\nZQETC\nZQMM\nZQSYS\n");
+  EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " umount other").exitStatus, 0);
+  EXPECT_FALSE(IsMountPoint(other));
+}
+
+}  // namespace
+}  // namespace zq::test
