@@ -128,6 +128,9 @@ class CMainFrame : public QMainWindow {
   // one (sizes, settings, the card's node), and the list shown again at its
   // console folder, or at zq:\ when that folder is gone.
   void ConsoleFound();
+  // While no console is held: why, where the card's sizes stand ("not
+  // connected to ZQ61", or the card mounted by another program).
+  void ShowConsoleAbsent(const std::string& why);
   QLabel* StatePane() const { return statePane_; }
 
  protected:

@@ -22,6 +22,13 @@ void CMainFrame::ConsoleLost() {
   list_->ShowConsoleUnreachable();
 }
 
+void CMainFrame::ShowConsoleAbsent(const std::string& why) {
+  const QString text = QString::fromStdString(why);
+  if (diskPane_->text() != text) {
+    diskPane_->setText(text);
+  }
+}
+
 void CMainFrame::ConsoleFound() {
   connected_ = true;
   statePane_->setText("ready");

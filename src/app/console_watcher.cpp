@@ -5,6 +5,10 @@
 
 #include "app/cmain_frame.h"
 #include "link/link_session.h"
+#include "operations/operation_texts.h"
+#include "operations/status_messages.h"
+#include "platform/device_directory.h"
+#include "platform/mount_notice.h"
 #include "platform/usb/usb_hotplug_notice.h"
 
 namespace zq {
@@ -99,6 +103,14 @@ void ConsoleWatcher::Check() {
     frame_.ConsoleLost();
     return;
   }
+  // A card mounted by `zq61-cli mount` holds the console: the window says
+  // so where its sizes stand and leaves the console alone until the mount
+  // ends, instead of trying a connection that cannot be served.
+  if (const auto notice = ActiveMountNotice(DefaultDeviceDirectory())) {
+    frame_.ShowConsoleAbsent(FillText(text::kInUseByMount, notice->mountPoint));
+    return;
+  }
+  frame_.ShowConsoleAbsent(text::kNotConnected);
   const auto now = ReconnectSchedule::Clock::now();
   if (schedule_.ShouldConnect(now, presence_.Present())) {
     if (TryConnect()) {

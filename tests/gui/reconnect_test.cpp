@@ -2,11 +2,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QStatusBar>
+#include <cstdlib>
+#include <fstream>
 
 #include "app/console_watcher.h"
 #include "app/logo_button.h"
 #include "app/rules/startup_steps.h"
 #include "emulator/console.h"
+#include "platform/mount_notice.h"
 #include "window_fixture.h"
 
 namespace zq::test {
@@ -80,6 +83,31 @@ TEST_F(ReconnectTest, WithoutAConsoleThePcSideWorksAndTheConsoleIsTakenWhenItCom
   EXPECT_EQ(List().CurrentPath(), PcFolder());  // the PC folder stays shown
   Tree().ExpandNode(Tree().ConsoleNode());
   EXPECT_TRUE(Contains(ChildTexts(Tree().ConsoleNode()), "MP3"));
+}
+
+TEST_F(ReconnectTest, ACardMountedElsewhereIsNamedAndTheConsoleLeftAloneUntilTheMountEnds) {
+  console.Unplug();
+  EXPECT_FALSE(Start());
+  const char* before = std::getenv("ZQ61_DEVICE_DIR");
+  const std::string kept = before != nullptr ? before : "";
+  ::setenv("ZQ61_DEVICE_DIR", console.DeviceDir().c_str(), 1);
+  // A mount whose process runs (pid 1 always does) holds the console.
+  std::ofstream(MountNoticePath(console.DeviceDir())) << "1\n/home/me/card\n";
+  console.Plug();
+  ui.ClearLog();
+  Watcher().Check();
+  EXPECT_FALSE(frame->IsConnected());
+  EXPECT_EQ(Disk(),
+            "ZQ61 is in use: its card is mounted at /home/me/card "
+            "(zq61-cli umount ends the mount)");
+  EXPECT_TRUE(Boxes().empty());
+  std::filesystem::remove(MountNoticePath(console.DeviceDir()));
+  ExpectFound();
+  if (before != nullptr) {
+    ::setenv("ZQ61_DEVICE_DIR", kept.c_str(), 1);
+  } else {
+    ::unsetenv("ZQ61_DEVICE_DIR");
+  }
 }
 
 TEST_F(ReconnectTest, StartUpWithoutAConsoleKeepsItsTwoBoxes) {
