@@ -9,6 +9,7 @@
 
 #include "app/dialog_frame.h"
 #include "app/progress_window.h"
+#include "app/replace_question_box.h"
 
 namespace zq {
 
@@ -161,6 +162,16 @@ Answer QtUserInterface::AskBeforeDestroying(const std::string& text, const std::
   box.setDefaultButton(QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+ReplaceAnswer QtUserInterface::AskReplace(const ReplaceQuestion& question) {
+  if (unattended_) {
+    return ReplaceAnswer::Replace;
+  }
+  ArrowWhileAsking arrow;
+  ReplaceQuestionBox box(question, window_);
+  box.exec();
+  return box.Answer();
 }
 
 void QtUserInterface::Repaint() {

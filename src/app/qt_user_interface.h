@@ -36,6 +36,7 @@ class QtUserInterface : public UserInterface {
   Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon = MessageIcon::None,
              const std::string& caption = kAppTitle) override;
   Answer AskBeforeDestroying(const std::string& text, const std::string& detail) override;
+  ReplaceAnswer AskReplace(const ReplaceQuestion& question) override;
   void ShowProgress() override;
   void HideProgress() override;
   void SetProgressCaption(const std::string& text) override;

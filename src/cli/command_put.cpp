@@ -1,6 +1,7 @@
 #include "cli/command_context.h"
 #include "cli/command_table.h"
 #include "cli/console_path.h"
+#include "cli/copy_options.h"
 #include "cli/exit_status.h"
 #include "cli/pc_path.h"
 #include "operations/operation_texts.h"
@@ -12,7 +13,10 @@ namespace zq::cli {
 // directly: the paste itself reports success whatever the copy did, and a
 // command line must know.
 
-int RunPut(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
+int RunPut(CommandContext& context, const Command& self,
+           const std::vector<std::string>& arguments) {
+  const CopyOptions options = SplitCopyOptions(arguments);
+  const std::vector<std::string>& words = options.paths;
   if (words.size() < 2) {
     return context.UsageError(self, "PC files or folders and one console folder expected");
   }
@@ -34,7 +38,10 @@ int RunPut(CommandContext& context, const Command& self, const std::vector<std::
   if (device == nullptr) {
     return kExitFailed;
   }
-  return context.TransferExit(device->UploadItems(copyList, *target, true));
+  ApplyCopyOptions(options, context.Ui(), *device);
+  const bool copied = device->UploadItems(copyList, *target, true);
+  PrintCopySummary(context.Out(), options, device->LastCopyTally(), copied);
+  return context.TransferExit(copied);
 }
 
 }  // namespace zq::cli

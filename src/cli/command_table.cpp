@@ -26,15 +26,23 @@ constexpr Command kCommands[] = {
      "failure. A path ending in a backslash (or slash) is a folder, removed with all it\n"
      "holds; any other path is a file.\n",
      RunRm},
-    {"put", "put PC_PATH... CONSOLE_FOLDER",
+    {"put", "put [-n | -i] [--merge] PC_PATH... CONSOLE_FOLDER",
      "Copies PC files and folders (with everything in them) into a console folder. Before\n"
      "anything is written the whole selection is checked against the free space of the\n"
-     "card and against the card's 8.3 names; a refused name writes nothing.\n",
+     "card and against the card's 8.3 names; a refused name writes nothing, and so do two\n"
+     "names that differ only in case, which the card takes for one.\n"
+     "A card file of the same name (in any case) is replaced; -n (--no-clobber) leaves it,\n"
+     "-i (--interactive) asks on the terminal. A card folder of the same name stops the\n"
+     "copy; --merge copies into it instead and skips the files already there whole (of\n"
+     "the same size), so that running a copy that failed again finishes it. With any of\n"
+     "these options the copy ends with a line on standard output: copied N, skipped N,\n"
+     "failed N.\n",
      RunPut},
-    {"get", "get CONSOLE_PATH... PC_FOLDER",
+    {"get", "get [-n | -i] [--merge] CONSOLE_PATH... PC_FOLDER",
      "Copies console files and folders into a PC folder. A console path ending in a\n"
      "backslash (or slash) is a folder, copied with all it holds; an existing PC file of\n"
-     "the same name is replaced, an existing PC folder of the same name stops the copy.\n",
+     "the same name is replaced (-n and -i as for put), an existing PC folder of the same\n"
+     "name stops the copy (--merge copies into it, as for put).\n",
      RunGet},
     {"format", "format",
      "Formats the card after the format question (answered Yes by --yes; No without a\n"

@@ -12,6 +12,11 @@
 
 namespace zq::cli {
 
+// How put and get meet a file of the same name at the target, as cp does:
+// replace it (the default), leave it (-n, --no-clobber) or ask (-i,
+// --interactive; without a terminal the answer is Skip, with --yes Replace).
+enum class ExistingFiles { Replace, Skip, Ask };
+
 struct TerminalOptions {
   bool assumeYes = false;        // --yes: every question is answered Yes (or OK)
   bool quiet = false;            // --quiet: no progress output at all
@@ -37,6 +42,8 @@ class TerminalUserInterface : public UserInterface {
   void QueueSaveFile(std::string path) { saveFiles_.push_back(std::move(path)); }
   void QueueFolder(std::string path) { folders_.push_back(std::move(path)); }
 
+  void SetExistingFiles(ExistingFiles policy) { existingFiles_ = policy; }
+
   // The last text the operations put into the status bar.
   const std::string& DiskText() const { return diskText_; }
   int MessagesShown() const { return messagesShown_; }
@@ -45,6 +52,8 @@ class TerminalUserInterface : public UserInterface {
                    const std::string& caption = kAppTitle) override;
   Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon = MessageIcon::None,
              const std::string& caption = kAppTitle) override;
+
+  ReplaceAnswer AskReplace(const ReplaceQuestion& question) override;
 
   void ShowProgress() override;
   void HideProgress() override;
@@ -103,6 +112,7 @@ class TerminalUserInterface : public UserInterface {
   std::deque<std::string> openFiles_;
   std::deque<std::string> saveFiles_;
   std::deque<std::string> folders_;
+  ExistingFiles existingFiles_ = ExistingFiles::Replace;
 };
 
 }  // namespace zq::cli

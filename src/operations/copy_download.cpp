@@ -1,7 +1,6 @@
 // Copying from the console's card to the PC. Names listed by the console are
 // untrusted: none may lead a write outside the PC folder the person chose.
 #include <filesystem>
-#include <system_error>
 
 #include "operations/device_operations.h"
 #include "operations/operation_texts.h"
@@ -20,9 +19,7 @@ bool DeviceOperations::DownloadFolder(const std::string& consoleFolder,
         false);
   }
   std::filesystem::path pcFolder = std::filesystem::path(pcParent) / *name;
-  std::error_code error;
-  if (!std::filesystem::create_directory(pcFolder, error)) {
-    // Also when it exists already: a copy never merges into a PC folder.
+  if (!EnterPcFolder(pcFolder.string())) {
     return FailWith(text::kFailedToCreateFolder, false);
   }
 
@@ -41,7 +38,7 @@ bool DeviceOperations::DownloadFolder(const std::string& consoleFolder,
     if (entry.type == 0) {
       // A name that cannot be a PC file of its own stops the copy: skipping
       // it would report a copy with a file missing as done.
-      ok = shown ? DownloadFile(child, pcFolder.string(), *shown, false)
+      ok = shown ? CopyFileToPc(child, &entry, pcFolder.string(), *shown)
                  : FailWith(NamedError(text::kInvalidCharInFileName, text::kFileNameLabel,
                                        Cp949ToUtf8(child)),
                             false);

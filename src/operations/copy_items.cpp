@@ -1,5 +1,6 @@
 // Paste: the clipboard's items copied into the folder shown, in either direction.
 #include <filesystem>
+#include <optional>
 
 #include "operations/device_operations.h"
 #include "operations/operation_texts.h"
@@ -70,11 +71,24 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
       return false;
     }
   }
+  if (!CheckCaseCollisions(copyList)) {
+    HideIf(hideAfterwards);
+    return false;
+  }
 
   std::string folder = WithoutSeparator(consoleTarget, kConsoleSeparator);
+  BeginCopyJob();
+  std::optional<EntryList> present;  // the target's entries, listed before its first file
   for (const std::string& item : copyList) {
-    bool ok =
-        EndsWith(item, kPcSeparator) ? UploadFolder(item, folder) : UploadFile(item, folder, false);
+    if (!EndsWith(item, kPcSeparator) && !present) {
+      const Status listed =
+          link_.ListFolder(present.emplace(), ConsoleFolder(folder), ListMode::Full);
+      if (listed != status::kOk) {
+        return Fail(StatusFamily::CopyListing, listed, hideAfterwards);
+      }
+    }
+    bool ok = EndsWith(item, kPcSeparator) ? UploadFolder(item, folder)
+                                           : CopyFileToCard(item, folder, *present);
     if (!ok) {
       HideIf(hideAfterwards);
       return false;
@@ -87,6 +101,7 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
 bool DeviceOperations::DownloadItems(const std::vector<std::string>& copyList,
                                      const std::string& pcTarget, bool hideAfterwards) {
   ui_.ShowProgress();
+  BeginCopyJob();
   for (const std::string& item : copyList) {
     if (IsDotEntry(item)) {
       continue;  // the "." and ".." of a listing are not items of their own
@@ -95,7 +110,7 @@ bool DeviceOperations::DownloadItems(const std::vector<std::string>& copyList,
     if (EndsWith(item, kConsoleSeparator)) {
       ok = DownloadFolder(WithoutSeparator(item, kConsoleSeparator), pcTarget);
     } else if (const auto name = PcNameOf(LastComponent(item, kConsoleSeparator))) {
-      ok = DownloadFile(item, pcTarget, *name, false);
+      ok = CopyFileToPc(item, nullptr, pcTarget, *name);
     } else {
       ui_.ShowMessage(
           NamedError(text::kInvalidCharInFileName, text::kFileNameLabel, Cp949ToUtf8(item)));

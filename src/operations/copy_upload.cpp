@@ -21,7 +21,8 @@ bool DeviceOperations::UploadFolder(const std::string& pcFolder, const std::stri
                     false);
   }
   std::string consoleFolder = ConsoleChild(consoleParent, *cardName);
-  if (!CreateRemoteFolder(consoleFolder, false)) {
+  EntryList present;
+  if (!EnterCardFolder(consoleFolder, present)) {
     return false;
   }
   auto entries = ListPcFolder(folder);
@@ -30,8 +31,8 @@ bool DeviceOperations::UploadFolder(const std::string& pcFolder, const std::stri
   }
   for (const PcEntry& entry : *entries) {
     std::string path = (std::filesystem::path(folder) / entry.name).string();
-    bool ok =
-        entry.isFolder ? UploadFolder(path, consoleFolder) : UploadFile(path, consoleFolder, false);
+    bool ok = entry.isFolder ? UploadFolder(path, consoleFolder)
+                             : CopyFileToCard(path, consoleFolder, present);
     if (!ok) {
       return false;
     }

@@ -70,6 +70,25 @@ class DeviceOperations {
   // path" with the path when it cannot. Made before a folder is created or a
   // file sent: the console would take them, and nothing could reach them after.
   bool CheckCardPath(const std::string& consolePath, bool isFolder);
+  // Refuses two items bound for one card folder (the selection's items, or
+  // the content of one of its PC folders) whose names the card, which
+  // ignores case, would take for one; shown as "%s\n%s : %s" with both paths.
+  bool CheckCaseCollisions(const std::vector<std::string>& copyList);
+
+  // What a copy (UploadItems, DownloadItems) does with what is at its target
+  // already. A file of the same name is written over only as the person
+  // answers AskReplace. Merging (the command line's --merge) also copies
+  // into folders that exist, where files already whole (the same size) are
+  // skipped without a question; without it such a folder stops the copy.
+  void SetMergeCopies(bool merge) { mergeCopies_ = merge; }
+  // The files the last copy wrote and skipped, and whether the person
+  // stopped it at the question.
+  struct CopyTally {
+    int copied = 0;
+    int skipped = 0;
+    bool stopped = false;
+  };
+  const CopyTally& LastCopyTally() const { return tally_; }
 
   // Folders, removal and format. The tree hooks (AddFolderNode,
   // RemoveFolderNode) run only once the console confirmed the change, with
@@ -105,9 +124,28 @@ class DeviceOperations {
   PacketCallback ProgressShowing();
   bool ReadDiskInfo(std::uint32_t& total, std::uint32_t& used, std::uint32_t& free);
 
+  // A copy's files that meet a name already taken (copy_conflicts.cpp).
+  enum class Existing { Write, Skip, Stop };
+  void BeginCopyJob();
+  Existing OnExistingFile(const ReplaceQuestion& question);
+  // One file of a copy into a card folder whose entries are `present`, or
+  // into a PC folder; false when it failed or the person stopped the copy.
+  bool CopyFileToCard(const std::string& pcPath, const std::string& consoleFolder,
+                      const EntryList& present);
+  bool CopyFileToPc(const std::string& consolePath, const RemoteEntry* listed,
+                    const std::string& pcFolder, const std::string& fileName);
+  // A card folder for a folder of the copy: created, or when merging the one
+  // there already; `present` gets what it holds.
+  bool EnterCardFolder(const std::string& consoleFolder, EntryList& present);
+  // The same on the PC: false when it can be neither created nor merged into.
+  bool EnterPcFolder(const std::string& pcFolder);
+
   LinkSession& link_;
   UserInterface& ui_;
   std::optional<PcFailure> pcFailure_;
+  bool mergeCopies_ = false;
+  std::optional<ReplaceAnswer> standingAnswer_;  // Replace all or Skip all
+  CopyTally tally_;
 };
 
 }  // namespace zq

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "operations/replace_question.h"
+
 namespace zq {
 
 inline constexpr const char* kAppTitle = "ZQ61";
@@ -47,6 +49,10 @@ class UserInterface {
     (void)detail;
     return Ask(text, Buttons::OkCancel);
   }
+
+  // Before a copy writes over a file of the same name: Replace, Skip,
+  // Replace all, Skip all or Stop.
+  virtual ReplaceAnswer AskReplace(const ReplaceQuestion& question) = 0;
 
   // The modeless progress window.
   virtual void ShowProgress() = 0;

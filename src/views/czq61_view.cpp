@@ -106,6 +106,7 @@ CZQ61View::CZQ61View(ExplorerContext& context, QWidget* parent)
 }
 
 CZQ61View::~CZQ61View() {
+  WithdrawCardFilesFromClipboard();
   // The host leaves: tell the console and close the pipes. A link that never
   // opened has nothing to say goodbye to.
   if (context_.operations.Link().IsConnected()) {

@@ -93,6 +93,8 @@ class CZQ61View : public QWidget {
   // The folder that card rows dragged out of the window were fetched into
   // for the last drag (empty before any).
   std::string DragFetchFolder() const;
+  // The same for card rows the file manager pasted after Copy.
+  std::string ClipboardFetchFolder() const;
 
   // The end of a drag of rows onto the tree: copy the selection into the
   // node the tree highlighted.
@@ -151,11 +153,17 @@ class CZQ61View : public QWidget {
   std::vector<int> SelectedRows() const;
   // The selection's paths as Copy collects them, CopyList left as it was.
   std::vector<std::string> SelectedPaths();
-  QList<QUrl> FetchCardRows(const std::vector<std::string>& consolePaths);
+  // Fetches card rows into a new temporary folder, kept in `keptIn`; the
+  // addresses of what arrived.
+  QList<QUrl> FetchCardRows(const std::vector<std::string>& consolePaths,
+                            std::shared_ptr<QTemporaryDir>& keptIn);
   // The desktop's ways in: the clipboard, drops of files, the usual keys.
   void PrepareDesktopExchange();
   void PutSelectionOnClipboard();
   bool TakeClipboardFiles();
+  // Takes card files offered by Copy off the clipboard before the list goes:
+  // nothing could fetch them afterwards.
+  void WithdrawCardFilesFromClipboard();
   bool HandleDesktopDrop(QObject* watched, QEvent* event);
   bool HandleListKey(QKeyEvent* key);
 
@@ -177,6 +185,7 @@ class CZQ61View : public QWidget {
   bool clipboardNewer_ = false;
   bool settingClipboard_ = false;
   std::shared_ptr<QTemporaryDir> dragFetchFolder_;
+  std::shared_ptr<QTemporaryDir> clipboardFetchFolder_;
 };
 
 }  // namespace zq

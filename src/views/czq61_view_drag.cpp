@@ -1,6 +1,6 @@
 // Rows dragged out of the list: onto the tree, or out of the window to the
 // file manager. PC rows carry their paths; card rows are fetched from the
-// card only when the drop target asks for the files (see RowsMimeData).
+// card only when the drop target asks for the files (FetchedFilesMimeData).
 #include <QDir>
 #include <QDrag>
 #include <QMimeData>
@@ -11,6 +11,7 @@
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 #include "views/desktop_files.h"
+#include "views/fetched_files_mime_data.h"
 #include "views/list_model.h"
 #include "views/view_icons.h"
 
@@ -20,46 +21,6 @@ namespace {
 
 // The MIME type of rows dragged from the list onto the tree.
 constexpr const char* kRowsMimeType = "application/x-zq61-rows";
-
-// The payload of a drag of rows. For card rows it offers a uri list whose
-// files do not exist yet: the first time the target asks for it (on X11 the
-// file manager converts the drag's selection, usually at the drop), the rows
-// are fetched from the card into a temporary folder, with the progress
-// window, and the target is given those files to copy.
-class RowsMimeData : public QMimeData {
- public:
-  explicit RowsMimeData(std::function<QList<QUrl>()> fetch) : fetch_(std::move(fetch)) {}
-
-  QStringList formats() const override {
-    QStringList types = QMimeData::formats();
-    if (fetch_ && !types.contains(kUriListType)) {
-      types.push_back(kUriListType);
-    }
-    return types;
-  }
-  bool hasFormat(const QString& type) const override { return formats().contains(type); }
-
- protected:
-  QVariant retrieveData(const QString& type, QMetaType preferred) const override {
-    if (type != kUriListType || !fetch_) {
-      return QMimeData::retrieveData(type, preferred);
-    }
-    if (!fetched_) {
-      fetched_ = true;  // once, whatever the outcome: a failure was reported
-      urls_ = fetch_();
-    }
-    QVariantList list;
-    for (const QUrl& url : urls_) {
-      list.push_back(url);
-    }
-    return list;
-  }
-
- private:
-  std::function<QList<QUrl>()> fetch_;
-  mutable bool fetched_ = false;
-  mutable QList<QUrl> urls_;
-};
 
 }  // namespace
 
@@ -72,13 +33,14 @@ std::vector<std::string> CZQ61View::SelectedPaths() {
   return kept;
 }
 
-QList<QUrl> CZQ61View::FetchCardRows(const std::vector<std::string>& consolePaths) {
+QList<QUrl> CZQ61View::FetchCardRows(const std::vector<std::string>& consolePaths,
+                                     std::shared_ptr<QTemporaryDir>& keptIn) {
   auto folder = std::make_shared<QTemporaryDir>();
   if (!folder->isValid()) {
     return {};
   }
-  // Kept until the next drag: the file manager copies after the drop.
-  dragFetchFolder_ = folder;
+  // Kept until the next drag (or Copy): the file manager copies afterwards.
+  keptIn = folder;
   context_.operations.DownloadItems(consolePaths, folder->path().toStdString() + '/', true);
   // What arrived before a failure (already reported) is still handed over.
   QList<QUrl> urls;
@@ -102,10 +64,10 @@ QDrag* CZQ61View::MakeRowsDrag() {
   const std::vector<std::string> paths = SelectedPaths();
   std::function<QList<QUrl>()> fetch;
   if (!paths.empty() && IsConsolePath(currentPath_)) {
-    fetch = [this, paths] { return FetchCardRows(paths); };
+    fetch = [this, paths] { return FetchCardRows(paths, dragFetchFolder_); };
   }
   auto* drag = new QDrag(this);
-  auto* payload = new RowsMimeData(std::move(fetch));
+  auto* payload = new FetchedFilesMimeData(std::move(fetch));
   payload->setData(kRowsMimeType, QByteArray::number(static_cast<int>(rows.size())));
   if (!paths.empty() && !IsConsolePath(currentPath_)) {
     payload->setUrls(UrlsOfPaths(paths));

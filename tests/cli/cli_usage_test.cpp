@@ -17,9 +17,10 @@ TEST_F(CliUsageTest, HelpListsEveryCommandOnStandardOutput) {
   EXPECT_TRUE(run.err.empty()) << run.err;
   for (const char* synopsis :
        {"info", "df", "ls [CONSOLE_FOLDER]", "mkdir CONSOLE_FOLDER", "rm CONSOLE_PATH...",
-        "put PC_PATH... CONSOLE_FOLDER", "get CONSOLE_PATH... PC_FOLDER", "format",
-        "install PACKAGE", "patch PATCH BACKUP_FOLDER", "games", "uninstall NAME",
-        "backup NAME PC_FOLDER", "mp3 show FILE", "mp3 send FILE..."}) {
+        "put [-n | -i] [--merge] PC_PATH... CONSOLE_FOLDER",
+        "get [-n | -i] [--merge] CONSOLE_PATH... PC_FOLDER", "format", "install PACKAGE",
+        "patch PATCH BACKUP_FOLDER", "games", "uninstall NAME", "backup NAME PC_FOLDER",
+        "mp3 show FILE", "mp3 send FILE..."}) {
     EXPECT_THAT(run.out, HasSubstr(synopsis));
   }
 }

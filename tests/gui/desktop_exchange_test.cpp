@@ -135,17 +135,10 @@ TEST_F(DesktopExchangeTest, FilesDroppedOnAFolderNode) {
   EXPECT_EQ(List().CurrentPath(), "zq:\\DOCS\\");
 }
 
-// Copy puts the selected PC paths on the clipboard in both forms; card rows
-// leave the clipboard alone.
+// Copy puts the selected PC paths on the clipboard in both forms.
 TEST_F(DesktopExchangeTest, CopyOffersPcFilesToTheFileManager) {
   ASSERT_TRUE(Start());
   SetClipboard({QUrl::fromLocalFile("/before")});
-  List().NavigateTo("zq:\\DOCS\\");
-  Select({"BIG.TXT"});
-  List().OnCopy();
-  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(),
-            QList<QUrl>{QUrl::fromLocalFile("/before")});
-
   List().NavigateTo(PcFolder());
   Select({"docs", "SONG.MP3"});
   List().OnCopy();
@@ -155,6 +148,49 @@ TEST_F(DesktopExchangeTest, CopyOffersPcFilesToTheFileManager) {
   EXPECT_EQ(data->data(kGnomeCopiedFilesType).toStdString(),
             "copy\n" + expected[0].toEncoded().toStdString() + "\n" +
                 expected[1].toEncoded().toStdString());
+}
+
+// Copy of card rows offers their files to the file manager in both forms,
+// fetched from the card only when it pastes them, once; what the clipboard
+// held before is gone.
+TEST_F(DesktopExchangeTest, CopyOffersCardFilesFetchedWhenPasted) {
+  ASSERT_TRUE(Start());
+  SetClipboard({QUrl::fromLocalFile("/before")});
+  List().NavigateTo("zq:\\DOCS\\");
+  Select({"BIG.TXT", "DEEP"});
+  ui.ClearLog();
+  List().OnCopy();
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(offered, nullptr);
+  EXPECT_TRUE(offered->hasFormat(kUriListType));
+  EXPECT_TRUE(offered->hasFormat(kGnomeCopiedFilesType));
+  EXPECT_TRUE(ui.LogOf("progress-show").empty());  // nothing fetched at Copy
+
+  const QList<QUrl> urls = offered->urls();
+  const fs::path folder = List().ClipboardFetchFolder();
+  ASSERT_FALSE(folder.empty());
+  const QList<QUrl> expected{
+      QUrl::fromLocalFile(QString::fromStdString((folder / "BIG.TXT").string())),
+      QUrl::fromLocalFile(QString::fromStdString((folder / "DEEP").string()))};
+  EXPECT_EQ(urls, expected);
+  EXPECT_EQ(fs::file_size(folder / "BIG.TXT"), 10240U);
+  EXPECT_TRUE(fs::is_directory(folder / "DEEP" / "DEEPER"));
+  EXPECT_FALSE(ui.LogOf("progress-show").empty());
+  EXPECT_TRUE(ui.Messages().empty());
+
+  ui.ClearLog();
+  EXPECT_EQ(offered->data(kGnomeCopiedFilesType).toStdString(),
+            "copy\n" + expected[0].toEncoded().toStdString() + "\n" +
+                expected[1].toEncoded().toStdString());
+  EXPECT_TRUE(ui.Log().empty());  // fetched once
+
+  // Paste in the window still takes CopyList, without fetching anything.
+  List().NavigateTo(PcFolder() + "docs/");
+  ui.ClearLog();
+  List().OnPaste();
+  EXPECT_EQ(fs::file_size(pc / "docs" / "BIG.TXT"), 10240U);
+  EXPECT_TRUE(fs::is_directory(pc / "docs" / "DEEP" / "DEEPER"));
+  EXPECT_EQ(List().ClipboardFetchFolder(), folder.string());
 }
 
 // Paste takes the file manager's files when CopyList is empty or older than

@@ -39,6 +39,7 @@ std::vector<std::string> FakeUserInterface::LogOf(const std::string& kind) const
 void FakeUserInterface::ClearLog() {
   log_.clear();
   calls_.clear();
+  replaceQuestions_.clear();
 }
 
 void FakeUserInterface::ShowMessage(const std::string& text, MessageIcon icon,
@@ -64,6 +65,18 @@ Answer FakeUserInterface::Ask(const std::string& text, Buttons buttons, MessageI
       break;
   }
   return Answer::Ok;
+}
+
+ReplaceAnswer FakeUserInterface::AskReplace(const ReplaceQuestion& question) {
+  Record("replace", question.name);
+  replaceQuestions_.push_back(question);
+  if (!replaceAnswers_.empty()) {
+    const ReplaceAnswer answer = replaceAnswers_.front();
+    replaceAnswers_.pop_front();
+    return answer;
+  }
+  ADD_FAILURE() << "unscripted replace question: " << question.name;
+  return ReplaceAnswer::Skip;
 }
 
 void FakeUserInterface::ShowProgress() {

@@ -15,6 +15,7 @@ namespace zq::test {
 // Every call is recorded, in order, as one readable line in Log():
 //   "message: <text>"               ShowMessage (caption and icon in Calls())
 //   "ask: <text>"                   Ask (answered from the script, see below)
+//   "replace: <name>"               AskReplace (the questions in ReplaceQuestions())
 //   "progress-show", "progress-hide"
 //   "progress-caption: <text>", "progress-line: <text>", "byte-counter: <text>"
 //   "progress-range: <n>", "progress-position: <n>", "animation: <kind 0..3>"
@@ -35,7 +36,8 @@ namespace zq::test {
 //   ui.ScriptAnswer(Answer::Yes); ui.ScriptOpenFile("/tmp/x.zqt");
 // An Ask or a chooser with nothing scripted fails the test (ADD_FAILURE) and
 // answers the refusing default: No for Yes/No, Cancel for OK/Cancel, Ok for
-// a lone OK, nullopt for a chooser.
+// a lone OK, nullopt for a chooser, Skip for a replace question
+// (ui.ScriptReplace(ReplaceAnswer::Replace)).
 class FakeUserInterface : public UserInterface {
  public:
   struct Call {
@@ -61,9 +63,11 @@ class FakeUserInterface : public UserInterface {
   void ScriptOpenFile(std::optional<std::string> path) { openFiles_.push_back(std::move(path)); }
   void ScriptSaveFile(std::optional<std::string> path) { saveFiles_.push_back(std::move(path)); }
   void ScriptFolder(std::optional<std::string> path) { folders_.push_back(std::move(path)); }
+  void ScriptReplace(ReplaceAnswer answer) { replaceAnswers_.push_back(answer); }
   // Scripted answers and choices not yet used.
   std::size_t UnusedScript() const {
-    return answers_.size() + openFiles_.size() + saveFiles_.size() + folders_.size();
+    return answers_.size() + openFiles_.size() + saveFiles_.size() + folders_.size() +
+           replaceAnswers_.size();
   }
 
   // Records.
@@ -73,6 +77,7 @@ class FakeUserInterface : public UserInterface {
   // Log lines of one kind only, e.g. LogOf("progress-caption").
   std::vector<std::string> LogOf(const std::string& kind) const;
   const ProgressState& Progress() const { return progress_; }
+  const std::vector<ReplaceQuestion>& ReplaceQuestions() const { return replaceQuestions_; }
   const std::string& DiskText() const { return diskText_; }
   int WaitDepth() const { return waitDepth_; }
   void ClearLog();
@@ -82,6 +87,7 @@ class FakeUserInterface : public UserInterface {
                    const std::string& caption = kAppTitle) override;
   Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon = MessageIcon::None,
              const std::string& caption = kAppTitle) override;
+  ReplaceAnswer AskReplace(const ReplaceQuestion& question) override;
   void ShowProgress() override;
   void HideProgress() override;
   void SetProgressCaption(const std::string& text) override;
@@ -116,6 +122,8 @@ class FakeUserInterface : public UserInterface {
   std::deque<std::optional<std::string>> openFiles_;
   std::deque<std::optional<std::string>> saveFiles_;
   std::deque<std::optional<std::string>> folders_;
+  std::deque<ReplaceAnswer> replaceAnswers_;
+  std::vector<ReplaceQuestion> replaceQuestions_;
 };
 
 }  // namespace zq::test

@@ -1,0 +1,147 @@
+// A copy's files whose names are already taken at the target: written over
+// only as the person answers, skipped when merging finds them whole.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "operations/device_operations.h"
+#include "operations/name_rules.h"
+#include "operations/operation_texts.h"
+#include "operations/path_rules.h"
+#include "platform/card_text.h"
+#include "platform/codepage.h"
+
+namespace zq {
+
+namespace {
+
+const RemoteEntry* FindFile(const EntryList& entries, std::string_view cardName) {
+  const auto found = std::find_if(entries.begin(), entries.end(), [&](const RemoteEntry& entry) {
+    return entry.type == 0 && SameCardNameIgnoringCase(entry.name, cardName);
+  });
+  return found == entries.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void DeviceOperations::BeginCopyJob() {
+  standingAnswer_.reset();
+  tally_ = {};
+}
+
+DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestion& question) {
+  if (mergeCopies_ && question.existing.size == question.incoming.size) {
+    ++tally_.skipped;  // already whole there: a copy run before got it through
+    return Existing::Skip;
+  }
+  ReplaceAnswer answer = standingAnswer_ ? *standingAnswer_ : ui_.AskReplace(question);
+  if (answer == ReplaceAnswer::ReplaceAll || answer == ReplaceAnswer::SkipAll) {
+    standingAnswer_ = answer;
+  }
+  switch (answer) {
+    case ReplaceAnswer::Replace:
+    case ReplaceAnswer::ReplaceAll:
+      return Existing::Write;
+    case ReplaceAnswer::Skip:
+    case ReplaceAnswer::SkipAll:
+      ++tally_.skipped;
+      return Existing::Skip;
+    case ReplaceAnswer::Stop:
+      break;
+  }
+  tally_.stopped = true;
+  ui_.ShowMessage(text::kProcessCanceled);
+  return Existing::Stop;
+}
+
+bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::string& consoleFolder,
+                                      const EntryList& present) {
+  const std::string name = LastComponent(pcPath, kPcSeparator);
+  const auto cardName = StorableCardName(name);
+  const RemoteEntry* existing = cardName ? FindFile(present, *cardName) : nullptr;
+  if (existing != nullptr) {
+    ReplaceQuestion question;
+    question.name = Cp949ToUtf8(existing->name);
+    question.folder = Cp949ToUtf8(WithoutSeparator(consoleFolder, kConsoleSeparator));
+    question.onCard = true;
+    question.existing = CardFileFacts(*existing);
+    question.incoming = PcFileFacts(pcPath).value_or(FileFacts{});
+    switch (OnExistingFile(question)) {
+      case Existing::Skip:
+        return true;
+      case Existing::Stop:
+        return false;
+      case Existing::Write:
+        break;
+    }
+  }
+  const bool ok = UploadFile(pcPath, consoleFolder, false);
+  tally_.copied += ok ? 1 : 0;
+  return ok;
+}
+
+bool DeviceOperations::CopyFileToPc(const std::string& consolePath, const RemoteEntry* listed,
+                                    const std::string& pcFolder, const std::string& fileName) {
+  const std::filesystem::path target = std::filesystem::path(pcFolder) / fileName;
+  // A name that could leave the folder is refused by DownloadFile unlooked at.
+  if (const auto existing = IsSafeChildName(fileName) ? PcFileFacts(target) : std::nullopt) {
+    EntryList siblings;
+    if (listed == nullptr) {
+      // A file item of the selection: its size and date from its folder's listing.
+      const Status result = link_.ListFolder(
+          siblings, ParentWithSeparator(consolePath, kConsoleSeparator), ListMode::Full);
+      if (result != status::kOk) {
+        return Fail(StatusFamily::CopyListing, result, false);
+      }
+      listed = FindFile(siblings, LastComponent(consolePath, kConsoleSeparator));
+    }
+    ReplaceQuestion question;
+    question.name = fileName;
+    question.folder = WithoutSeparator(pcFolder, kPcSeparator);
+    question.existing = *existing;
+    question.incoming = listed != nullptr ? CardFileFacts(*listed) : FileFacts{};
+    switch (OnExistingFile(question)) {
+      case Existing::Skip:
+        return true;
+      case Existing::Stop:
+        return false;
+      case Existing::Write:
+        break;
+    }
+  }
+  const bool ok = DownloadFile(consolePath, pcFolder, fileName, false);
+  tally_.copied += ok ? 1 : 0;
+  return ok;
+}
+
+bool DeviceOperations::EnterCardFolder(const std::string& consoleFolder, EntryList& present) {
+  present.clear();
+  if (mergeCopies_) {
+    const std::string parent = ParentWithSeparator(consoleFolder, kConsoleSeparator);
+    const std::string name = LastComponent(consoleFolder, kConsoleSeparator);
+    bool found = false;
+    Status result = link_.EntryExists(parent, name, true, found);
+    if (result != status::kOk) {
+      return Fail(StatusFamily::FolderExists, result, false);
+    }
+    if (found) {
+      result = link_.ListFolder(present, ConsoleFolder(consoleFolder), ListMode::Full);
+      return result == status::kOk || Fail(StatusFamily::CopyListing, result, false);
+    }
+  }
+  // A new folder holds nothing yet.
+  return CreateRemoteFolder(consoleFolder, false);
+}
+
+bool DeviceOperations::EnterPcFolder(const std::string& pcFolder) {
+  std::error_code error;
+  if (std::filesystem::create_directory(pcFolder, error)) {
+    return true;
+  }
+  // Merged into only when it is a folder of its own: never through a link
+  // that leads out of the folder the person chose.
+  return mergeCopies_ &&
+         std::filesystem::is_directory(std::filesystem::symlink_status(pcFolder, error));
+}
+
+}  // namespace zq

@@ -1,0 +1,76 @@
+#include "operations/replace_question.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "operations/copy_texts.h"
+#include "operations/operation_texts.h"
+#include "operations/status_messages.h"
+
+namespace zq {
+
+namespace {
+
+std::string DateText(int year, int month, int day, int hour, int minute) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", year, month, day, hour, minute);
+  return text;
+}
+
+std::string FactsLine(const char* label, const FileFacts& facts) {
+  std::string line = std::string(label) + std::to_string(facts.size) + " bytes";
+  if (!facts.date.empty()) {
+    line += ", " + facts.date;
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string ReplaceQuestionText(const ReplaceQuestion& question) {
+  std::string where = question.folder;
+  if (!where.empty() && where.back() != '/' && where.back() != '\\') {
+    where += question.onCard ? '\\' : '/';
+  }
+  return NamedError(text::kSameFileExists, text::kFileNameLabel, where + question.name);
+}
+
+std::string ReplaceQuestionDetail(const ReplaceQuestion& question) {
+  std::string detail = FactsLine(text::kExistingFileLabel, question.existing) + "\n" +
+                       FactsLine(text::kIncomingFileLabel, question.incoming);
+  if (question.onCard) {
+    detail += "\n\n";
+    detail += text::kCardReplaceIsFinal;
+  }
+  return detail;
+}
+
+FileFacts CardFileFacts(const RemoteEntry& entry) {
+  FileFacts facts;
+  facts.size = entry.size;
+  if (entry.year != 0) {
+    facts.date = DateText(entry.year, entry.month, entry.day, entry.hour, entry.minute);
+  }
+  return facts;
+}
+
+std::optional<FileFacts> PcFileFacts(const std::filesystem::path& path) {
+  // A link is taken for what it points to; a dangling one, or anything else
+  // that holds the name, is there too, as a name the copy would take.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  FileFacts facts;
+  facts.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+  std::tm local{};
+  if (::localtime_r(&info.st_mtime, &local) != nullptr) {
+    facts.date = DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min);
+  }
+  return facts;
+}
+
+}  // namespace zq
