@@ -172,6 +172,9 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (HoldCloseForOperation(event)) {
+    return;
+  }
   mode_.OnClose(settings_);
   QMainWindow::closeEvent(event);
 }

@@ -35,6 +35,7 @@ bool DeviceOperations::CopyItems(const std::vector<std::string>& copyList,
 
 bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
                                    const std::string& consoleTarget, bool hideAfterwards) {
+  ShowStep(text::kCopyingCaption, {}, Animation::Transfer, true);
   ui_.ShowProgress();
   std::uint32_t total = 0;
   std::uint32_t used = 0;
@@ -71,6 +72,8 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
   }
 
   std::string folder = WithoutSeparator(consoleTarget, kConsoleSeparator);
+  const JobEnd jobEnd{*this};
+  BeginUploadJob(copyList);
   for (const std::string& item : copyList) {
     bool ok =
         EndsWith(item, kPcSeparator) ? UploadFolder(item, folder) : UploadFile(item, folder, false);
@@ -85,7 +88,13 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
 
 bool DeviceOperations::DownloadItems(const std::vector<std::string>& copyList,
                                      const std::string& pcTarget, bool hideAfterwards) {
+  ShowStep(text::kCopyingCaption, {}, Animation::Transfer, true);
   ui_.ShowProgress();
+  const JobEnd jobEnd{*this};
+  if (!BeginDownloadJob(copyList)) {
+    HideIf(hideAfterwards);
+    return false;
+  }
   for (const std::string& item : copyList) {
     if (IsDotEntry(item)) {
       continue;  // the "." and ".." of a listing are not items of their own
