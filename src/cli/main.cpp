@@ -14,10 +14,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   zq::cli::FdOutputBuffer output(STDOUT_FILENO);
   std::ostream out(&output);
-  zq::cli::ProgramStreams streams{
-      out, std::cerr, std::cin, isatty(STDIN_FILENO) != 0, isatty(STDERR_FILENO) != 0, [&output] {
-        return output.Error();
-      }};
-  streams.stopSignal = zq::cli::StopSignalCaught;
+  zq::cli::ProgramStreams streams{out,
+                                  std::cerr,
+                                  std::cin,
+                                  isatty(STDIN_FILENO) != 0,
+                                  isatty(STDERR_FILENO) != 0,
+                                  [&output] { return output.Error(); },
+                                  zq::cli::StopSignalCaught};
   return zq::cli::RunProgram(arguments, streams);
 }

@@ -68,7 +68,7 @@ TEST_F(CliStopTest, AFolderCopyPrintsTheJobWithEachFile) {
   const CliRun put = Cli({"put", (Pc() / "TREE").string(), "zq:/GAME"});
   EXPECT_EQ(put.exitStatus, 0) << put.err;
   EXPECT_EQ(put.err,
-            "[file 1 of 2, 1000 of 3000 bytes] A.TXT  1000 bytes\n"
+            "[file 1 of 2, 1.0 of 2.9 KB] A.TXT  1000 bytes\n"
             "[file 2 of 2, 2.9 of 2.9 KB] B.BIN  2000 bytes\n");
 }
 
