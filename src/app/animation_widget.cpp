@@ -16,6 +16,9 @@ AnimationWidget::AnimationWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void AnimationWidget::SetKind(int kind) {
+  if (kind == kind_ && kind_ >= 0) {
+    return;  // the next file of a copy: the picture flies on
+  }
   kind_ = (kind >= 0 && kind <= 3) ? kind : -1;
   frame_ = 0;
   if (kind_ < 0) {
