@@ -1,8 +1,8 @@
 // The time from the progress window's Stop to the window being idle again,
 // during a folder copy to a console that moves file data at its real speed
 // (64 KiB/s, as `zq61-emu --speed 64`), with the real progress window.
-// Each run stops a copy a few seconds in (inside a file, once the job's pace
-// is shown) and prints the milliseconds until the copy returned and the
+// Each run stops a copy a few seconds in (inside the second file's data,
+// once the job's pace is shown) and prints the milliseconds until the copy returned and the
 // window was hidden.
 //
 //   stop_time [--runs N] [--speed KIB_PER_S] [--shot FILE.png]
@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   ui.SetUnattended(true);  // "process canceled" is not waited for in a box
   zq::DeviceOperations operations(*link, ui);
   zq::test::TempDir pc("zq-stop-time");
-  // 40 files of 40 KiB: the job outlasts each stop by far.
-  MakeFolder(pc / "ALBUM", 40, 40 * 1024);
+  // 12 files of 200 KiB (3 s each): every stop falls inside a file's data.
+  MakeFolder(pc / "ALBUM", 12, 200 * 1024);
 
   std::vector<qint64> idle;
   for (int run = 0; run < runs; ++run) {
