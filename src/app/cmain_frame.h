@@ -168,6 +168,7 @@ class CMainFrame : public QMainWindow {
   std::deque<std::string> pendingFiles_;
   bool openingFile_ = false;
   bool closeWhenIdle_ = false;
+  bool askingToClose_ = false;
 };
 
 }  // namespace zq

@@ -18,10 +18,13 @@ bool CMainFrame::HoldCloseForOperation(QCloseEvent* event) {
     return false;
   }
   event->ignore();
-  if (closeWhenIdle_) {
-    return true;  // asked already: it closes once the operation has ended
+  if (closeWhenIdle_ || askingToClose_) {
+    return true;  // asked already (or asking): one question at a time
   }
-  if (ui_.Ask(kStopAndQuit, Buttons::YesNo, MessageIcon::Warning) != Answer::Yes) {
+  askingToClose_ = true;
+  const Answer answer = ui_.Ask(kStopAndQuit, Buttons::YesNo, MessageIcon::Warning);
+  askingToClose_ = false;
+  if (answer != Answer::Yes) {
     return true;
   }
   closeWhenIdle_ = true;
