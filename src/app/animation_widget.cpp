@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace zq {
@@ -15,6 +16,9 @@ AnimationWidget::AnimationWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void AnimationWidget::SetKind(int kind) {
+  if (kind == kind_ && kind_ >= 0) {
+    return;  // the next file of a copy: the picture flies on
+  }
   kind_ = (kind >= 0 && kind <= 3) ? kind : -1;
   frame_ = 0;
   if (kind_ < 0) {
@@ -60,8 +64,33 @@ void AnimationWidget::PaintBin(QPainter& painter, QRectF box) const {
   }
 }
 
-void AnimationWidget::PaintSheet(QPainter& painter, QPointF centre) const {
-  const QRectF sheet(centre.x() - 9, centre.y() - 12, 18, 24);
+QRectF AnimationWidget::SheetRect(int frame) const {
+  const QRectF area = rect();
+  const auto [left, right] = Pictures();
+  // The sheet flies on an arc from the left picture to the right one, its
+  // top never above the widget's: the arc is as high as the room allows.
+  const double t = static_cast<double>(frame) / (kFrames - 1);
+  const QPointF from(left.center().x(), left.top() + left.height() * 0.25);
+  const QPointF to(right.center().x(), right.top() + right.height() * 0.25);
+  const double room = std::max(0.0, std::min(from.y(), to.y()) - kSheetHeight / 2 - 1);
+  const double lift = std::min(area.height() * 0.35, room) * std::sin(t * 3.14159265358979);
+  const QPointF centre(from.x() + (to.x() - from.x()) * t,
+                       from.y() + (to.y() - from.y()) * t - lift);
+  return QRectF(centre.x() - kSheetWidth / 2, centre.y() - kSheetHeight / 2, kSheetWidth,
+                kSheetHeight);
+}
+
+std::pair<QRectF, QRectF> AnimationWidget::Pictures() const {
+  // Both pictures stand on the widget's bottom, leaving the height above
+  // them to the sheet's arc.
+  const QRectF area = rect();
+  const double size = std::min(area.height() * 0.6, area.width() * 0.25);
+  const double top = area.bottom() - size * 0.8 - 2;
+  return {QRectF(area.left() + area.width() * 0.08, top, size, size * 0.8),
+          QRectF(area.right() - area.width() * 0.08 - size, top, size, size * 0.8)};
+}
+
+void AnimationWidget::PaintSheet(QPainter& painter, const QRectF& sheet) const {
   painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
   painter.setBrush(Qt::white);
   painter.drawRect(sheet);
@@ -77,12 +106,7 @@ void AnimationWidget::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF area = rect();
-  const double size = std::min(area.height() * 0.8, area.width() * 0.25);
-  const QRectF left(area.left() + area.width() * 0.08, area.center().y() - size / 2, size,
-                    size * 0.8);
-  const QRectF right(area.right() - area.width() * 0.08 - size, area.center().y() - size / 2, size,
-                     size * 0.8);
+  const auto [left, right] = Pictures();
   const bool removing = kind_ == 0 || kind_ == 2;
   PaintFolder(painter, left);
   if (removing) {
@@ -90,13 +114,7 @@ void AnimationWidget::paintEvent(QPaintEvent*) {
   } else {
     PaintFolder(painter, right);
   }
-  // The sheet flies on an arc from the left picture to the right one.
-  const double t = static_cast<double>(frame_) / (kFrames - 1);
-  const QPointF from(left.center().x(), left.top() + size * 0.2);
-  const QPointF to(right.center().x(), right.top() + size * 0.2);
-  const double lift = area.height() * 0.35 * std::sin(t * 3.14159265358979);
-  PaintSheet(painter, QPointF(from.x() + (to.x() - from.x()) * t,
-                              from.y() + (to.y() - from.y()) * t - lift));
+  PaintSheet(painter, SheetRect(frame_));
 }
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <utility>
 
 class QPainter;
 
@@ -21,6 +22,8 @@ class AnimationWidget : public QWidget {
   int Kind() const { return kind_; }
   int Frame() const { return frame_; }
   static constexpr int kFrames = 24;
+  // Where the flying sheet is drawn at `frame`, in the widget's coordinates.
+  QRectF SheetRect(int frame) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,7 +31,11 @@ class AnimationWidget : public QWidget {
  private:
   void PaintFolder(QPainter& painter, QRectF box) const;
   void PaintBin(QPainter& painter, QRectF box) const;
-  void PaintSheet(QPainter& painter, QPointF centre) const;
+  void PaintSheet(QPainter& painter, const QRectF& sheet) const;
+  // The left and the right picture (folder, or folder and bin).
+  std::pair<QRectF, QRectF> Pictures() const;
+  static constexpr double kSheetWidth = 18;
+  static constexpr double kSheetHeight = 24;
 
   QTimer timer_;
   int kind_ = -1;

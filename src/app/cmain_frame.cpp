@@ -174,6 +174,9 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (HoldCloseForOperation(event)) {
+    return;
+  }
   mode_.OnClose(settings_);
   QMainWindow::closeEvent(event);
 }

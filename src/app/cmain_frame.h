@@ -150,6 +150,10 @@ class CMainFrame : public QMainWindow {
   // The keys the menus show: the list's own keys (bound in the list only)
   // and Ctrl+Q, which closes the window from anywhere in it.
   void ShowMenuKeys();
+  // A close while an operation runs (cmain_frame_close.cpp): asks whether to
+  // stop it; Yes stops it and closes once it has ended, No goes on. True
+  // when the close waits (the event is ignored).
+  bool HoldCloseForOperation(QCloseEvent* event);
 
   UserInterface& ui_;
   DeviceOperations& operations_;
@@ -175,6 +179,8 @@ class CMainFrame : public QMainWindow {
   std::map<int, QAction*> actions_;
   std::deque<std::string> pendingFiles_;
   bool openingFile_ = false;
+  bool closeWhenIdle_ = false;
+  bool askingToClose_ = false;
 };
 
 }  // namespace zq

@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QShortcutEvent>
 #include <QSpacerItem>
+#include <QThread>
+#include <QWindow>
 
 #include "app/dialog_frame.h"
 #include "app/progress_window.h"
@@ -111,7 +115,85 @@ class ArrowWhileAsking {
   bool waiting_;
 };
 
+// While an operation lets the window paint: input reaches the progress
+// window (its Stop, Escape, its close box) and a modal question, and Ctrl+Q,
+// which asks to close; the rest is dropped, never queued to act after the
+// operation.
+class InputGate : public QObject {
+ public:
+  explicit InputGate(QWidget& progress) : progress_(progress) { qApp->installEventFilter(this); }
+  ~InputGate() override { qApp->removeEventFilter(this); }
+  InputGate(const InputGate&) = delete;
+  InputGate& operator=(const InputGate&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return IsInput(event->type()) && !IsCloseKey(event) && !Reaches(watched);
+  }
+
+ private:
+  static bool IsInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  static bool IsCloseKey(const QEvent* event) {
+    const QKeyCombination close(Qt::ControlModifier, Qt::Key_Q);
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        return static_cast<const QKeyEvent*>(event)->keyCombination() == close;
+      case QEvent::Shortcut:
+        return static_cast<const QShortcutEvent*>(event)->key() == QKeySequence(close);
+      default:
+        return false;
+    }
+  }
+
+  bool Reaches(QObject* watched) const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (const auto* widget = qobject_cast<QWidget*>(watched)) {
+      const QWidget* window = widget->window();
+      return window == &progress_ || (modal != nullptr && window == modal);
+    }
+    if (const auto* window = qobject_cast<QWindow*>(watched)) {
+      return window == progress_.windowHandle() ||
+             (modal != nullptr && window == modal->windowHandle());
+    }
+    return false;  // an action's shortcut: none acts inside an operation
+  }
+
+  QWidget& progress_;
+};
+
 }  // namespace
+
+QtUserInterface::QtUserInterface(ProgressWindow& progress) : progress_(progress) {
+  QObject::connect(&progress_, &ProgressWindow::stopRequested, &progress_,
+                   [this] { RequestStop(); });
+}
 
 void QtUserInterface::ShowMessage(const std::string& text, MessageIcon icon,
                                   const std::string& caption) {
@@ -175,17 +257,67 @@ ReplaceAnswer QtUserInterface::AskReplace(const ReplaceQuestion& question) {
 }
 
 void QtUserInterface::Repaint() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  const InputGate gate(progress_);
+  QCoreApplication::processEvents();
+}
+
+void QtUserInterface::PaintWhenExposed() {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 1000 &&
+         (progress_.windowHandle() == nullptr || !progress_.windowHandle()->isExposed())) {
+    Repaint();
+    QThread::msleep(5);
+  }
+  progress_.repaint();
+  Repaint();
 }
 
 void QtUserInterface::ShowProgress() {
+  const bool opening = !progress_.isVisible();
+  if (opening) {
+    stopRequested_ = false;
+  }
   progress_.show();
   progress_.raise();
-  Repaint();
+  if (opening) {
+    PaintWhenExposed();
+  } else {
+    Repaint();
+  }
 }
 
 void QtUserInterface::HideProgress() {
   progress_.hide();
+  stopRequested_ = false;
+}
+
+void QtUserInterface::SetStoppable(bool stoppable) {
+  stoppable_ = stoppable;
+  progress_.SetStoppable(stoppable && !stopRequested_);
+}
+
+bool QtUserInterface::TransferUnderWay() const {
+  return progress_.isVisible() && waitDepth_ > 0;
+}
+
+void QtUserInterface::RequestStop() {
+  stopRequested_ = true;
+  progress_.SetStoppable(false);  // pressed once: the stop is on its way
+}
+
+void QtUserInterface::SetJobProgress(const std::optional<JobProgress>& job) {
+  if (!job) {
+    progress_.SetJob({}, {}, {});
+    jobClock_.invalidate();
+    return;
+  }
+  if (!jobClock_.isValid() || job->file == 0) {
+    jobClock_.start();
+  }
+  const double seconds = static_cast<double>(jobClock_.elapsed()) / 1000.0;
+  progress_.SetJob(job->file == 0 ? QString() : Qs(JobFileText(*job)), Qs(JobBytesText(*job)),
+                   Qs(JobPaceText(*job, seconds)));
 }
 
 void QtUserInterface::SetProgressCaption(const std::string& text) {
@@ -219,10 +351,12 @@ void QtUserInterface::SetAnimation(Animation kind) {
 }
 
 void QtUserInterface::BeginWaitCursor() {
+  ++waitDepth_;
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void QtUserInterface::EndWaitCursor() {
+  waitDepth_ = std::max(0, waitDepth_ - 1);
   if (QApplication::overrideCursor() != nullptr) {
     QApplication::restoreOverrideCursor();
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -15,7 +16,7 @@ class ProgressWindow;
 // choosers, and the hooks into the two views.
 class QtUserInterface : public UserInterface {
  public:
-  explicit QtUserInterface(ProgressWindow& progress) : progress_(progress) {}
+  explicit QtUserInterface(ProgressWindow& progress);
 
   // The window message boxes belong to (none before the frame exists).
   void SetWindow(QWidget* window) { window_ = window; }
@@ -45,6 +46,11 @@ class QtUserInterface : public UserInterface {
   void SetProgressRange(std::uint32_t maximum) override;
   void SetProgressPosition(std::uint32_t position) override;
   void SetAnimation(Animation kind) override;
+  bool StopRequested() override { return stopRequested_; }
+  void SetStoppable(bool stoppable) override;
+  bool TransferUnderWay() const override;
+  void RequestStop() override;
+  void SetJobProgress(const std::optional<JobProgress>& job) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   void SetDiskText(const std::string& text) override;
@@ -57,13 +63,23 @@ class QtUserInterface : public UserInterface {
                                           const std::string& preselected) override;
 
  private:
-  // Lets the progress window paint while the link keeps this thread busy;
-  // the person's input waits until the operation ends.
+  // Lets the progress window paint while the link keeps this thread busy,
+  // and the person reach its Stop (and a question it asks); other input to
+  // the program's windows is dropped, a close of the main window comes
+  // through (it asks whether to stop).
   void Repaint();
+  // After showing the window: returns once the window system shows it and
+  // its texts are painted (at most a second), before the first command of
+  // an operation can keep this thread busy.
+  void PaintWhenExposed();
 
   ProgressWindow& progress_;
   QPointer<QWidget> window_;
   bool unattended_ = false;
+  bool stopRequested_ = false;
+  bool stoppable_ = false;
+  int waitDepth_ = 0;
+  QElapsedTimer jobClock_;  // since the job's first file
 };
 
 }  // namespace zq

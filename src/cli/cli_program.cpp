@@ -140,6 +140,9 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
   options.inputIsTerminal = streams.inputIsTerminal;
   options.errorIsTerminal = streams.errorIsTerminal;
   TerminalUserInterface ui(streams.err, streams.in, options);
+  if (streams.stopSignal) {
+    ui.SetStopSource([&streams] { return streams.stopSignal() != 0; });
+  }
   CommandContext context(ui, streams.out, streams.err, flags.verbose);
   int status = kExitFailed;
   try {
@@ -148,6 +151,9 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
     // Memory ran out where no status could say so: the message of a failure
     // that no family names, and the operation ends as failed.
     ui.ShowMessage(text::kUnknownError);
+  }
+  if (const int signal = streams.stopSignal ? streams.stopSignal() : 0; signal != 0) {
+    status = kExitSignalBase + signal;
   }
   return CheckedExit(streams, status);
 }

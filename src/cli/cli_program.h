@@ -16,6 +16,9 @@ struct ProgramStreams {
   // The system's reason (errno) for output that could not be written, when
   // the stream behind `out` keeps one.
   std::function<int()> outputError;
+  // The stop signal caught (SIGINT, SIGTERM), 0 while none came: the
+  // transfer under way stops, and the run exits with 128 plus its number.
+  std::function<int()> stopSignal;
 };
 
 // Runs zq61-cli on its arguments (without the program name) and returns the

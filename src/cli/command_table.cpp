@@ -156,7 +156,8 @@ std::string ProgramUsage() {
       "is 1209:0005 (the emulator's gadget) or in $ZQ61_USB_IDS (vvvv:pppp[,...]), then in\n"
       "the device directory: $ZQ61_DEVICE_DIR, else $XDG_RUNTIME_DIR/zq61, else\n"
       "/tmp/zq61-<uid>. ZQ61_TRANSPORT=usb or =dir keeps to one of the two.\n"
-      "Exit status: 0 success, 1 the operation failed, 2 wrong usage.\n";
+      "Exit status: 0 success, 1 the operation failed, 2 wrong usage, 130 or 143 a\n"
+      "transfer stopped by SIGINT (Ctrl-C) or SIGTERM.\n";
   return text;
 }
 

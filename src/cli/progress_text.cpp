@@ -56,4 +56,8 @@ std::string ProgressLine(std::string_view subject, std::uint64_t done, std::uint
   return line;
 }
 
+std::string JobLinePrefix(const JobProgress& job) {
+  return "[" + JobFileText(job) + ", " + JobBytesText(job) + "] ";
+}
+
 }  // namespace zq::cli

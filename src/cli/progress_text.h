@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "operations/job_progress.h"
+
 namespace zq::cli {
 
 // The file name shown by the progress output: the text between the first
@@ -21,5 +23,9 @@ std::string FormatTimeLeft(std::uint64_t bytesLeft, double bytesPerSecond);
 // "GAME.ZXE  12288 / 40960 bytes  24.0 KB/s  0:01 left".
 std::string ProgressLine(std::string_view subject, std::uint64_t done, std::uint64_t total,
                          double seconds);
+
+// What leads a file's line during a copy of several files:
+// "[file 2 of 4, 1.2 MB of 20.0 MB] ".
+std::string JobLinePrefix(const JobProgress& job);
 
 }  // namespace zq::cli

@@ -118,7 +118,8 @@ void TerminalUserInterface::SetProgressPosition(std::uint32_t position) {
 void TerminalUserInterface::Draw(const Transfer& transfer) {
   const auto now = clock_();
   const double seconds = std::chrono::duration<double>(now - transfer.started).count();
-  err_ << '\r' << ProgressLine(transfer.subject, transfer.done, transfer.total, seconds) << "\x1b[K"
+  err_ << '\r' << JobPrefix()
+       << ProgressLine(transfer.subject, transfer.done, transfer.total, seconds) << "\x1b[K"
        << std::flush;
   transfer_->drawn = now;
   lineOpen_ = true;
@@ -130,10 +131,15 @@ void TerminalUserInterface::Finish() {
       Draw(*transfer_);
       BreakLine();
     } else {
-      moved_ = transfer_->subject + "  " + std::to_string(transfer_->total) + " bytes";
+      moved_ =
+          JobPrefix() + transfer_->subject + "  " + std::to_string(transfer_->total) + " bytes";
     }
   }
   transfer_.reset();
+}
+
+std::string TerminalUserInterface::JobPrefix() const {
+  return job_ && job_->file > 0 ? JobLinePrefix(*job_) : std::string();
 }
 
 void TerminalUserInterface::ConfirmMoved() {

@@ -47,6 +47,8 @@ class TerminalUserInterface : public UserInterface {
   // The last text the operations put into the status bar.
   const std::string& DiskText() const { return diskText_; }
   int MessagesShown() const { return messagesShown_; }
+  // Where a stop comes from (the signals caught); none: never stopped.
+  void SetStopSource(std::function<bool()> source) { stopSource_ = std::move(source); }
 
   void ShowMessage(const std::string& text, MessageIcon icon = MessageIcon::None,
                    const std::string& caption = kAppTitle) override;
@@ -64,6 +66,9 @@ class TerminalUserInterface : public UserInterface {
   void SetProgressPosition(std::uint32_t position) override;
   void SetAnimation(Animation) override {}
   void TransferSucceeded() override;
+  bool StopRequested() override { return stopSource_ && stopSource_(); }
+  // A copy of several files: each line is led by the job's counts.
+  void SetJobProgress(const std::optional<JobProgress>& job) override { job_ = job; }
 
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
@@ -97,6 +102,8 @@ class TerminalUserInterface : public UserInterface {
   void ConfirmMoved();
   // Ends a half-drawn progress line so that the next text starts on its own line.
   void BreakLine();
+  // "[file 2 of 4, 1.2 MB of 20.0 MB] " during a job, else nothing.
+  std::string JobPrefix() const;
   static std::optional<std::string> Take(std::deque<std::string>& queue);
 
   std::ostream& err_;
@@ -105,6 +112,8 @@ class TerminalUserInterface : public UserInterface {
   Clock clock_;
   std::string line_;
   std::optional<Transfer> transfer_;
+  std::optional<JobProgress> job_;
+  std::function<bool()> stopSource_;
   std::optional<std::string> moved_;  // "NAME  N bytes" of a file not yet confirmed
   bool lineOpen_ = false;
   std::string diskText_;

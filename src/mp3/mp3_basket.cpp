@@ -324,7 +324,9 @@ bool Mp3Basket::Send(DeviceOperations& operations) {
     }
     if (!operations.UploadBuffer(bytes, kSendFolder, ZqFileName(row.entry.edited.consoleName),
                                  true)) {
-      ui_.ShowMessage(baskettext::kFailedToSend);
+      if (!operations.Stopped()) {  // a stop said "process canceled" already
+        ui_.ShowMessage(baskettext::kFailedToSend);
+      }
       return false;
     }
   }

@@ -35,6 +35,7 @@ bool DeviceOperations::FailWith(const std::string& message, bool hideAfterwards)
 }
 
 bool DeviceOperations::Fail(StatusFamily family, Status status, bool hideAfterwards) {
+  stopped_ = status == status::kStopped;
   return FailWith(StatusMessage(family, status), hideAfterwards);
 }
 

@@ -24,7 +24,7 @@ bool DeviceOperations::DownloadFolder(const std::string& consoleFolder,
   }
 
   EntryList entries;
-  Status result = link_.ListFolder(entries, ConsoleFolder(folder), ListMode::Full);
+  Status result = ListForCopy(folder, entries);
   if (result != status::kOk) {
     return Fail(StatusFamily::CopyListing, result, false);
   }

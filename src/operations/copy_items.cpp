@@ -36,6 +36,7 @@ bool DeviceOperations::CopyItems(const std::vector<std::string>& copyList,
 
 bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
                                    const std::string& consoleTarget, bool hideAfterwards) {
+  ShowStep(text::kCopyingCaption, {}, Animation::Transfer, true);
   ui_.ShowProgress();
   std::uint32_t total = 0;
   std::uint32_t used = 0;
@@ -78,6 +79,8 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
 
   std::string folder = WithoutSeparator(consoleTarget, kConsoleSeparator);
   BeginCopyJob();
+  const JobEnd jobEnd{*this};
+  BeginUploadJob(copyList);
   std::optional<EntryList> present;  // the target's entries, listed before its first file
   for (const std::string& item : copyList) {
     if (!EndsWith(item, kPcSeparator) && !present) {
@@ -100,8 +103,14 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
 
 bool DeviceOperations::DownloadItems(const std::vector<std::string>& copyList,
                                      const std::string& pcTarget, bool hideAfterwards) {
+  ShowStep(text::kCopyingCaption, {}, Animation::Transfer, true);
   ui_.ShowProgress();
   BeginCopyJob();
+  const JobEnd jobEnd{*this};
+  if (!BeginDownloadJob(copyList)) {
+    HideIf(hideAfterwards);
+    return false;
+  }
   for (const std::string& item : copyList) {
     if (IsDotEntry(item)) {
       continue;  // the "." and ".." of a listing are not items of their own

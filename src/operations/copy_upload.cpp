@@ -60,6 +60,9 @@ bool DeviceOperations::UploadFile(const std::string& pcPath, const std::string& 
   Status result = link_.TransferFile(pcPath, ConsoleFolder(consoleFolder), *cardName,
                                      Direction::ToConsole, StartShowing(name), ProgressShowing());
   NotePcFailure(result, pcPath);
+  if (result == status::kStopped) {
+    RemoveStoppedPart(consoleFolder, *cardName);
+  }
   if (result != status::kOk) {
     return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
   }
@@ -79,6 +82,9 @@ bool DeviceOperations::UploadBuffer(std::span<const std::uint8_t> bytes,
   }
   Status result = link_.SendFile(bytes, ConsoleFolder(consoleFolder), fileName,
                                  StartShowing(Cp949ToUtf8(fileName)), ProgressShowing());
+  if (result == status::kStopped) {
+    RemoveStoppedPart(consoleFolder, fileName);
+  }
   if (result != status::kOk) {
     return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -108,6 +109,10 @@ class DeviceOperations {
   };
   const std::optional<PcFailure>& LastPcFailure() const { return pcFailure_; }
 
+  // Whether the last transfer ended because the person stopped it: its
+  // "process canceled" was shown, and callers add no message of their own.
+  bool Stopped() const { return stopped_; }
+
  private:
   // Remembers `path` as the failed PC file when `result` is a failure of the
   // PC's side of a transfer.
@@ -139,6 +144,31 @@ class DeviceOperations {
   bool EnterCardFolder(const std::string& consoleFolder, EntryList& present);
   // The same on the PC: false when it can be neither created nor merged into.
   bool EnterPcFolder(const std::string& pcFolder);
+  // The person in control (transfer_control.cpp). A step shows its caption,
+  // line and animation with an empty counter and bar, so nothing of an
+  // earlier step stays in the window, and offers the Stop when it can stop.
+  void ShowStep(const std::string& caption, const std::string& line, Animation kind,
+                bool stoppable = false);
+  // The callbacks' shared part: texts, the job's counts, and -3 once the
+  // person asked to stop.
+  int Started(const std::string& shownName, std::uint32_t size);
+  int Progressed(const TransferProgress& progress);
+  // After a send stopped inside its data: the card keeps nothing of the file.
+  void RemoveStoppedPart(const std::string& consoleFolder, const std::string& cardName);
+  // The job of a copy list of a folder or of several items, walked before
+  // the first write and shown. A download's walk lists the card, and keeps
+  // each folder's listing for the copy that follows (one listing per
+  // folder); false when a listing failed (its message shown).
+  void BeginUploadJob(const std::vector<std::string>& copyList);
+  bool BeginDownloadJob(const std::vector<std::string>& copyList);
+  // A listing of the walk when there is one, else the console's.
+  Status ListForCopy(const std::string& consoleFolder, EntryList& entries);
+  void EndJob();
+  // Ends the job however the copy returns.
+  struct JobEnd {
+    DeviceOperations& ops;
+    ~JobEnd() { ops.EndJob(); }
+  };
 
   LinkSession& link_;
   UserInterface& ui_;
@@ -146,6 +176,11 @@ class DeviceOperations {
   bool mergeCopies_ = false;
   std::optional<ReplaceAnswer> standingAnswer_;  // Replace all or Skip all
   CopyTally tally_;
+  std::optional<JobProgress> job_;
+  std::uint64_t jobBase_ = 0;                // the job's bytes before the file moving now
+  std::map<std::string, EntryList> walked_;  // listings of a download's walk, by folder
+  bool stopped_ = false;
+  bool stoppedInside_ = false;  // the stop came after data went out
 };
 
 }  // namespace zq

@@ -20,9 +20,8 @@ bool DeviceOperations::CreateRemoteFolder(const std::string& fullPath, bool hide
   std::string path = WithoutSeparator(fullPath, kConsoleSeparator);
   std::string parent = ParentWithSeparator(path, kConsoleSeparator);
   std::string name = LastComponent(path, kConsoleSeparator);
-  ui_.SetProgressCaption(text::kCreatingCaption);
-  ui_.SetAnimation(Animation::CreateFolder);
-  ui_.SetProgressLine(FillText(text::kCreatingLine, Cp949ToUtf8(name)));
+  ShowStep(text::kCreatingCaption, FillText(text::kCreatingLine, Cp949ToUtf8(name)),
+           Animation::CreateFolder);
   ui_.ShowProgress();
   if (!CheckCardPath(path, true)) {
     HideIf(hideAfterwards);
@@ -49,9 +48,8 @@ bool DeviceOperations::CreateRemoteFolder(const std::string& fullPath, bool hide
 
 bool DeviceOperations::RemoveRemoteFile(const std::string& fullPath, bool hideAfterwards) {
   WaitCursor wait(ui_);
-  ui_.SetProgressCaption(text::kRemovingFileCaption);
-  ui_.SetProgressLine(FillText(text::kRemovingFileLine, Cp949ToUtf8(fullPath)));
-  ui_.SetAnimation(Animation::Remove);
+  ShowStep(text::kRemovingFileCaption, FillText(text::kRemovingFileLine, Cp949ToUtf8(fullPath)),
+           Animation::Remove);
   ui_.ShowProgress();
   Status result = link_.RemoveFile(fullPath);
   if (result != status::kOk) {
@@ -65,9 +63,8 @@ bool DeviceOperations::RemoveRemoteFolder(const std::string& fullPathWithoutSepa
                                           bool hideAfterwards) {
   WaitCursor wait(ui_);
   std::string path = WithoutSeparator(fullPathWithoutSeparator, kConsoleSeparator);
-  ui_.SetProgressCaption(text::kRemovingFolderCaption);
-  ui_.SetProgressLine(FillText(text::kRemovingFolderLine, Cp949ToUtf8(path)));
-  ui_.SetAnimation(Animation::Remove);
+  ShowStep(text::kRemovingFolderCaption, FillText(text::kRemovingFolderLine, Cp949ToUtf8(path)),
+           Animation::Remove);
   ui_.ShowProgress();
   Status result = link_.RemoveFolder(path);
   if (result != status::kOk) {
@@ -82,7 +79,6 @@ bool DeviceOperations::RemoveRemoteFolder(const std::string& fullPathWithoutSepa
 bool DeviceOperations::RemoveRemoteItems(const std::vector<std::string>& removalList,
                                          bool hideAfterwards) {
   WaitCursor wait(ui_);
-  ui_.ShowProgress();
   for (const std::string& item : removalList) {
     if (IsDotEntry(item)) {
       continue;
@@ -104,9 +100,7 @@ bool DeviceOperations::FormatCardWithPrompt(bool hideAfterwards) {
     return false;
   }
   WaitCursor wait(ui_);
-  ui_.SetProgressCaption(text::kFormattingCaption);
-  ui_.SetProgressLine(text::kFormattingLine);
-  ui_.SetAnimation(Animation::Format);
+  ShowStep(text::kFormattingCaption, text::kFormattingLine, Animation::Format);
   ui_.ShowProgress();
   Status result = link_.FormatCard(kFormatSeconds);
   if (result != status::kOk) {

@@ -5,37 +5,26 @@
 
 namespace zq {
 
-namespace {
-
-int ShowStart(UserInterface& ui, const std::string& shownName, std::uint32_t size) {
-  ui.SetProgressCaption(text::kCopyingCaption);
-  ui.SetProgressLine(FillText(text::kCopyingLine, shownName));
-  ui.SetByteCounter(ByteCounter(0, size));
-  ui.SetProgressRange(size);
-  return status::kGoOn;
-}
-
-}  // namespace
-
 int DeviceOperations::TransferStarted(const TransferStart& start) {
-  return ShowStart(ui_, Cp949ToUtf8(start.name), start.size);
+  return Started(Cp949ToUtf8(start.name), start.size);
 }
 
 int DeviceOperations::TransferProgressed(const TransferProgress& progress) {
-  ui_.SetProgressPosition(progress.done);
-  ui_.SetByteCounter(ByteCounter(progress.done, progress.total));
-  return status::kGoOn;
+  return Progressed(progress);
 }
 
 void DeviceOperations::PrepareTransferWindow() {
+  stopped_ = false;
+  stoppedInside_ = false;
   ui_.SetAnimation(Animation::Transfer);
+  ui_.SetStoppable(true);
   ui_.ShowProgress();
   ui_.SetProgressPosition(0);
 }
 
 StartCallback DeviceOperations::StartShowing(std::string shownName) {
   return [this, shownName = std::move(shownName)](const TransferStart& start) {
-    return ShowStart(ui_, shownName, start.size);
+    return Started(shownName, start.size);
   };
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "operations/replace_question.h"
+#include "operations/job_progress.h"
 
 namespace zq {
 
@@ -67,6 +68,21 @@ class UserInterface {
   // confirms the file's line here, so that a failure of the next item does
   // not hide it; the window has nothing to do.
   virtual void TransferSucceeded() {}
+
+  // The person in control of a transfer, beside the window's texts above.
+  // The progress callbacks read StopRequested between packets and stop the
+  // transfer once it is true (the progress window's Stop, Escape and close
+  // box; SIGINT and SIGTERM in the command line); it stays true until the
+  // progress window is hidden. SetStoppable offers the Stop while a transfer
+  // is shown and withdraws it for the steps that cannot stop (a format, a
+  // removal). TransferUnderWay: whether an operation that can be stopped
+  // runs now, and RequestStop asks it to stop, as the Stop button does.
+  virtual bool StopRequested() { return false; }
+  virtual void SetStoppable(bool stoppable) { (void)stoppable; }
+  virtual bool TransferUnderWay() const { return false; }
+  virtual void RequestStop() {}
+  // The whole job of a copy of several files; nullopt clears it.
+  virtual void SetJobProgress(const std::optional<JobProgress>& job) { (void)job; }
 
   // The wait cursor; use the WaitCursor scope below rather than these.
   virtual void BeginWaitCursor() = 0;

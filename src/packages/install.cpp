@@ -43,7 +43,9 @@ bool InstallFreeEntry(DeviceOperations& ops, const std::string& root, const Arch
       return false;
     }
     if (!ops.UploadBuffer(entry.Data(), folder, entry.name, false)) {
-      ops.Ui().ShowMessage("failed to send file");
+      if (!ops.Stopped()) {  // a stop said "process canceled" already
+        ops.Ui().ShowMessage("failed to send file");
+      }
       return false;
     }
   }

@@ -97,7 +97,9 @@ class PatchRun {
       }
     }
     if (!ops_.UploadBuffer(entry.Data(), folder, entry.name, false)) {
-      ui_.ShowMessage("failed to send file");
+      if (!ops_.Stopped()) {  // a stop said "process canceled" already
+        ui_.ShowMessage("failed to send file");
+      }
       return false;
     }
     return true;

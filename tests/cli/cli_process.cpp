@@ -103,12 +103,18 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
   ::close(inPipe[1]);
 
   CliRun run;
-  const auto deadline = Clock::now() + limit;
+  const auto started = Clock::now();
+  const auto deadline = started + limit;
+  bool signalled = setup.signal == 0;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
   int open = 2;
   while (open > 0 && Clock::now() < deadline) {
-    if (::poll(fds, 2, 50) < 0) {
+    if (!signalled && Clock::now() - started >= setup.signalAfter) {
+      ::kill(pid, setup.signal);
+      signalled = true;
+    }
+    if (::poll(fds, 2, 10) < 0) {
       break;
     }
     for (int i = 0; i < 2; ++i) {

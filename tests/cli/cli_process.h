@@ -24,6 +24,10 @@ struct ChildSetup {
   std::uint64_t addressSpace = 0;
   std::uint64_t fileSize = 0;
   std::string outputFile;
+  // A non-zero `signal` is sent to the child `signalAfter` after its start
+  // (the person's Ctrl-C, a kill).
+  int signal = 0;
+  std::chrono::milliseconds signalAfter{0};
 };
 
 // Runs the built zq61-cli with `arguments`, ZQ61_DEVICE_DIR set to

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <memory>
+
+#include "app/animation_widget.h"
 
 #include "app/progress_window.h"
 #include "app/qt_user_interface.h"
@@ -123,6 +131,119 @@ TEST_F(ProgressTransferTest, AZeroByteTransferEndsWithAFullBarNotABusyOne) {
   EXPECT_EQ(window.BarMaximum(), 1000);
   EXPECT_EQ(window.BarValue(), 1000);
   EXPECT_EQ(window.ByteCounter().toStdString(), "1000 / 1000 Bytes");
+}
+
+// Shown, the window keeps its size however long its texts grow: they are
+// shortened in the middle, the whole text in the tool tip.
+TEST(ProgressWindowTest, KeepsItsSizeWhileShownAndItsTextsChange) {
+  ProgressWindow window;
+  window.show();
+  QApplication::processEvents();
+  const QSize opened = window.size();
+  const QString longLine = "now copying file '" + QString(200, 'W') + ".MP3'";
+  window.SetLine(longLine);
+  window.SetByteCounter("4294967295 / 4294967295 Bytes");
+  window.SetJob("file 123456 of 654321", "4095.9 MB of 4096.0 MB", "1023.9 KB/s, 23:59:59 left");
+  QApplication::processEvents();
+  EXPECT_EQ(window.size(), opened);
+  EXPECT_EQ(window.Line(), longLine);
+  EXPECT_TRUE(window.rect().contains(window.LineLabel()->geometry()));
+  EXPECT_EQ(window.LineLabel()->toolTip(), longLine);
+  EXPECT_EQ(window.JobFile().toStdString(), "file 123456 of 654321");
+  window.hide();
+}
+
+// The flying sheet is drawn whole in every frame: never cut at the top.
+TEST(ProgressWindowTest, TheFlyingSheetStaysInsideTheAnimation) {
+  for (const QSize size : {QSize(253, 73), QSize(253, 40), QSize(400, 120)}) {
+    AnimationWidget widget;
+    widget.resize(size);
+    for (int frame = 0; frame < AnimationWidget::kFrames; ++frame) {
+      EXPECT_TRUE(QRectF(widget.rect()).contains(widget.SheetRect(frame)))
+          << size.width() << "x" << size.height() << " frame " << frame;
+    }
+  }
+}
+
+// The texts and the animation are on the screen before the operation's
+// first command can keep the program busy.
+TEST_F(ProgressTransferTest, AStepIsPaintedBeforeItsCommandGoesOut) {
+  ui.SetProgressCaption("now formatting...");
+  ui.SetProgressLine("now formatting");
+  ui.SetAnimation(Animation::Format);
+  ui.ShowProgress();
+  EXPECT_EQ(window.PaintedLine().toStdString(), "now formatting");
+  ui.HideProgress();
+}
+
+// Stop, Escape and the close box stop a transfer at its next packet: the
+// card keeps nothing of the file, and the link serves the next command.
+TEST_F(ProgressTransferTest, StopEscapeAndTheCloseBoxStopATransfer) {
+  {
+    std::ofstream out(pc / "BIG.DAT", std::ios::binary);
+    out << std::string(3000000, 'z');
+  }
+  const std::pair<const char*, std::function<void()>> gestures[] = {
+      {"Stop", [&] { const_cast<QPushButton*>(window.StopButton())->click(); }},
+      {"Escape",
+       [&] {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&window, &escape);
+       }},
+      {"close box", [&] { window.close(); }},
+  };
+  for (const auto& [name, gesture] : gestures) {
+    SCOPED_TRACE(name);
+    // The person's hand once the bar is seen moving.
+    QTimer hand;
+    hand.setInterval(0);
+    QObject::connect(&hand, &QTimer::timeout, [&, gesture = gesture] {
+      if (window.BarValue() > 0 && window.StopButton()->isEnabled()) {
+        gesture();
+        hand.stop();
+      }
+    });
+    hand.start();
+    EXPECT_FALSE(operations.UploadFile((pc / "BIG.DAT").string(), "zq:\\", true));
+    EXPECT_TRUE(operations.Stopped());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(console.CardDir() / "BIG.DAT"));
+    EXPECT_TRUE(operations.ShowDiskInfo());
+  }
+}
+
+// At the console's real speed: the time from the Stop to the window being
+// idle again (the stop itself at the next packet, then the removal of what
+// the console may have kept, on a fresh session).
+TEST(ProgressStopTime, FromStopToIdleAtTheConsolesSpeed) {
+  ConsoleOptions options;
+  options.speedKiBPerSecond = 64;
+  EmulatedConsole console(options);
+  auto link = console.Connected();
+  ProgressWindow window;
+  QtUserInterface ui{window};
+  ui.SetUnattended(true);
+  DeviceOperations operations{*link, ui};
+  TempDir pc{"zq-stop-time"};
+  std::ofstream(pc / "BIG.DAT", std::ios::binary) << std::string(1 << 20, 's');
+
+  QElapsedTimer clock;
+  QTimer hand;
+  hand.setInterval(0);
+  QObject::connect(&hand, &QTimer::timeout, [&] {
+    if (window.BarValue() >= 64 * 1024) {  // a second into the copy
+      const_cast<QPushButton*>(window.StopButton())->click();
+      clock.start();
+      hand.stop();
+    }
+  });
+  hand.start();
+  EXPECT_FALSE(operations.UploadFile((pc / "BIG.DAT").string(), "zq:\\", true));
+  const qint64 idle = clock.elapsed();
+  EXPECT_FALSE(window.isVisible());
+  std::cout << "stop to idle at 64 KiB/s: " << idle << " ms\n";
+  EXPECT_LT(idle, 3000);
+  EXPECT_TRUE(operations.ShowDiskInfo());
 }
 
 }  // namespace

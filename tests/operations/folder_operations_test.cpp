@@ -17,8 +17,9 @@ TEST_F(FolderOperations, CreateShowsTheWindowAndAddsTheTreeNode) {
   EXPECT_TRUE(ops.CreateRemoteFolder("zq:\\GAME\\NEW", true));
   EXPECT_TRUE(fs::is_directory(Card("GAME/NEW")));
   EXPECT_EQ(ui.Log(), (Lines{"wait-begin", "progress-caption: now creating...", "animation: 3",
-                             "progress-line: now creating folder 'NEW'", "progress-show",
-                             "progress-hide", "add-folder-node: zq:\\GAME\\NEW\\", "wait-end"}));
+                             "progress-line: now creating folder 'NEW'", "byte-counter",
+                             "progress-position: 0", "progress-show", "progress-hide",
+                             "add-folder-node: zq:\\GAME\\NEW\\", "wait-end"}));
 }
 
 TEST_F(FolderOperations, ExistingFolderIsRefusedWithoutACreateCommand) {
@@ -70,7 +71,8 @@ TEST_F(FolderOperations, RefusedFolderRemovalKeepsTheTreeNode) {
   EXPECT_TRUE(ui.LogOf("remove-folder-node").empty());
 }
 
-TEST_F(FolderOperations, RemoveAfterACopyKeepsTheByteCounter) {
+// A removal shows only its own texts: the copy's counter does not stay under it.
+TEST_F(FolderOperations, RemoveAfterACopyClearsTheByteCounter) {
   WriteFile(pc / "A.TXT", 1000);
   fs::create_directory(Card("GAME/DIR"));
   ASSERT_TRUE(ops.UploadFile((pc / "A.TXT").string(), "zq:\\GAME\\DIR", false));
@@ -80,7 +82,8 @@ TEST_F(FolderOperations, RemoveAfterACopyKeepsTheByteCounter) {
   EXPECT_EQ(ui.Progress().caption, "now removing folder...");
   EXPECT_EQ(ui.Progress().line, "now removing folder 'zq:\\GAME\\DIR'");
   EXPECT_EQ(ui.Progress().animation, Animation::Remove);
-  EXPECT_EQ(ui.Progress().byteCounter, "1000 / 1000 Bytes");
+  EXPECT_EQ(ui.Progress().byteCounter, "");
+  EXPECT_EQ(ui.Progress().position, 0u);
   EXPECT_FALSE(ui.Progress().visible);
   EXPECT_FALSE(fs::exists(Card("GAME/DIR")));
 }

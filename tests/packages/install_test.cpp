@@ -51,6 +51,23 @@ class InstallTest : public PackageOpsTest {
   }
 };
 
+// A stop while a file moves ends the install with "process canceled" alone
+// (not "failed to send file" after it): the file is not on the card, what
+// came before stays, and the link serves the next command.
+TEST_F(InstallTest, AStopEndsTheInstallWithItsOneMessage) {
+  const auto path = WritePackage("demo.fpk", DemoPackage().Build());
+  ui_.ScriptAnswer(Answer::Yes);
+  ui_.ScriptStopAfterPackets(12);  // inside TUNE.DAT, after the 1-packet files
+
+  EXPECT_FALSE(InstallFreePackage(ops_, path.string(), true));
+
+  EXPECT_EQ(ui_.Messages(), std::vector<std::string>{"process canceled"});
+  EXPECT_EQ(CardFile("zq:\\game\\DEMO\\LEVEL.DAT"), ToBytes("level"));
+  EXPECT_FALSE(CardHasFile("zq:\\game\\DEMO\\SOUND\\TUNE.DAT"));
+  EXPECT_FALSE(ui_.Progress().visible);
+  EXPECT_TRUE(ops_.ShowDiskInfo());
+}
+
 TEST_F(InstallTest, FreePackageRecreatesItsTreeUnderTheRoot) {
   const auto path = WritePackage("demo.fpk", DemoPackage().Build());
   const auto before = CardFiles();

@@ -38,6 +38,7 @@ EmulatedConsole::EmulatedConsole(ConsoleOptions options) : impl_(std::make_uniqu
   config.firmwareMajor = options.firmwareMajor;
   config.firmwareMinor = options.firmwareMinor;
   config.unformatted = options.unformatted;
+  config.speedKiBPerSecond = options.speedKiBPerSecond;
   config.blockGap = std::chrono::milliseconds(300);
   try {
     Plug();

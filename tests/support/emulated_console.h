@@ -17,6 +17,7 @@ struct ConsoleOptions {
   std::uint8_t firmwareMajor = 2;
   std::uint8_t firmwareMinor = 0;
   bool unformatted = false;
+  std::uint32_t speedKiBPerSecond = 0;  // the file data rate; 0: no limit
 };
 
 // A console emulator served on a thread of the test process, over real

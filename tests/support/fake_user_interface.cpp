@@ -86,6 +86,7 @@ void FakeUserInterface::ShowProgress() {
 
 void FakeUserInterface::HideProgress() {
   progress_.visible = false;
+  stopping_ = false;
   Record("progress-hide");
 }
 
@@ -112,6 +113,35 @@ void FakeUserInterface::SetProgressRange(std::uint32_t maximum) {
 void FakeUserInterface::SetProgressPosition(std::uint32_t position) {
   progress_.position = position;
   Record("progress-position", std::to_string(position));
+  if (position > 0) {
+    if (stopAfterPackets_ > 0 && --stopAfterPackets_ == 0) {
+      stopping_ = true;
+      stopAfterPackets_ = -1;
+    }
+    if (onPacket) {
+      onPacket();
+    }
+  }
+}
+
+bool FakeUserInterface::StopRequested() {
+  return stopping_;
+}
+
+bool FakeUserInterface::TransferUnderWay() const {
+  return progress_.visible && progress_.stoppable;
+}
+
+void FakeUserInterface::RequestStop() {
+  stopping_ = true;
+  Record("stop-request");
+}
+
+void FakeUserInterface::SetJobProgress(const std::optional<JobProgress>& job) {
+  progress_.job = job;
+  if (job) {
+    jobs_.push_back(*job);
+  }
 }
 
 void FakeUserInterface::SetAnimation(Animation kind) {

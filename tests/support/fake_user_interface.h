@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ namespace zq::test {
 //   "disk-text: <text>"
 //   "navigate: <path>", "add-folder-node: <path>", "remove-folder-node: <path>"
 //   "choose-open: <title>", "choose-save: <title>", "choose-folder: <title>"
+//   "stop-request"                  RequestStop (the main window's close, answered Yes)
 // A call without text (or with an empty one, such as NavigateTo("")) is
 // recorded as its kind alone: "navigate", "progress-show".
 // Calls() holds the same calls with their details (caption, icon, buttons).
@@ -34,6 +36,12 @@ namespace zq::test {
 //
 // Questions and choosers are answered from queues filled by the test:
 //   ui.ScriptAnswer(Answer::Yes); ui.ScriptOpenFile("/tmp/x.zqt");
+// The person's Stop is scripted too: ScriptStopAfterPackets(n) presses it
+// once n progress positions past 0 were shown (the progress window is seen
+// moving), and the stop holds until the window is hidden, as in the window.
+// Each job state the window was given is kept in Jobs() (not logged: one
+// per packet).
+//
 // An Ask or a chooser with nothing scripted fails the test (ADD_FAILURE) and
 // answers the refusing default: No for Yes/No, Cancel for OK/Cancel, Ok for
 // a lone OK, nullopt for a chooser, Skip for a replace question
@@ -56,6 +64,8 @@ class FakeUserInterface : public UserInterface {
     std::uint32_t range = 0;
     std::uint32_t position = 0;
     std::optional<Animation> animation;
+    bool stoppable = false;
+    std::optional<JobProgress> job;
   };
 
   // Script.
@@ -64,6 +74,10 @@ class FakeUserInterface : public UserInterface {
   void ScriptSaveFile(std::optional<std::string> path) { saveFiles_.push_back(std::move(path)); }
   void ScriptFolder(std::optional<std::string> path) { folders_.push_back(std::move(path)); }
   void ScriptReplace(ReplaceAnswer answer) { replaceAnswers_.push_back(answer); }
+  void ScriptStopAfterPackets(int packets) { stopAfterPackets_ = packets; }
+  // Called after each progress position past 0 is shown: a test's hand on
+  // the window while a transfer runs.
+  std::function<void()> onPacket;
   // Scripted answers and choices not yet used.
   std::size_t UnusedScript() const {
     return answers_.size() + openFiles_.size() + saveFiles_.size() + folders_.size() +
@@ -79,6 +93,7 @@ class FakeUserInterface : public UserInterface {
   const ProgressState& Progress() const { return progress_; }
   const std::vector<ReplaceQuestion>& ReplaceQuestions() const { return replaceQuestions_; }
   const std::string& DiskText() const { return diskText_; }
+  const std::vector<JobProgress>& Jobs() const { return jobs_; }
   int WaitDepth() const { return waitDepth_; }
   void ClearLog();
 
@@ -96,6 +111,11 @@ class FakeUserInterface : public UserInterface {
   void SetProgressRange(std::uint32_t maximum) override;
   void SetProgressPosition(std::uint32_t position) override;
   void SetAnimation(Animation kind) override;
+  bool StopRequested() override;
+  void SetStoppable(bool stoppable) override { progress_.stoppable = stoppable; }
+  bool TransferUnderWay() const override;
+  void RequestStop() override;
+  void SetJobProgress(const std::optional<JobProgress>& job) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   void SetDiskText(const std::string& text) override;
@@ -118,6 +138,9 @@ class FakeUserInterface : public UserInterface {
   ProgressState progress_;
   std::string diskText_;
   int waitDepth_ = 0;
+  int stopAfterPackets_ = -1;  // -1: no stop scripted
+  bool stopping_ = false;
+  std::vector<JobProgress> jobs_;
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> openFiles_;
   std::deque<std::optional<std::string>> saveFiles_;

@@ -1,0 +1,54 @@
+#include "cli/stop_signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <thread>
+
+namespace zq::cli {
+
+namespace {
+
+std::atomic<int> caught{0};
+
+sigset_t StopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  const sigset_t set = StopSet();
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) {
+    return;  // the signals keep their default action
+  }
+  std::thread([set] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&set, &signal) != 0) {
+        continue;
+      }
+      int none = 0;
+      if (!caught.compare_exchange_strong(none, signal)) {
+        // Asked twice: the signal's own action, now.
+        ::signal(signal, SIG_DFL);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        ::raise(signal);
+      }
+    }
+  }).detach();
+}
+
+int StopSignalCaught() {
+  return caught.load();
+}
+
+}  // namespace zq::cli

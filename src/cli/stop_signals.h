@@ -1,0 +1,19 @@
+#pragma once
+
+namespace zq::cli {
+
+// SIGINT (Ctrl-C) and SIGTERM stop a transfer as the window's Stop does: the
+// progress callbacks see it at the next packet, the operation ends with
+// "process canceled" and leaves nothing half-done, and the program exits
+// with 128 plus the signal's number.
+//
+// CatchStopSignals blocks both signals in every thread (call it first in
+// main, before any thread starts) and takes them on a thread of its own, so
+// that no system call of the link is interrupted by them. A second one of
+// them ends the program at once, as the signal would.
+void CatchStopSignals();
+
+// The stop signal caught so far, 0 while none came.
+int StopSignalCaught();
+
+}  // namespace zq::cli

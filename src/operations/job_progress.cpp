@@ -1,0 +1,66 @@
+#include "operations/job_progress.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zq {
+
+namespace {
+
+constexpr double kKiB = 1024.0;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A byte count in `unit` (1: whole bytes), followed by `name` when it has one.
+std::string InUnit(std::uint64_t bytes, double unit, const char* name) {
+  char text[48];
+  if (unit == 1.0) {
+    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(bytes));
+  } else {
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / unit);
+  }
+  return std::string(text) + (name[0] != '\0' ? std::string(" ") + name : std::string());
+}
+
+}  // namespace
+
+std::string JobFileText(const JobProgress& job) {
+  return "file " + std::to_string(job.file) + " of " + std::to_string(job.files);
+}
+
+std::string JobBytesText(const JobProgress& job) {
+  if (job.bytes < 1024) {
+    return InUnit(job.done, 1.0, "") + " of " + InUnit(job.bytes, 1.0, "bytes");
+  }
+  const bool mega = static_cast<double>(job.bytes) >= kMiB;
+  const double unit = mega ? kMiB : kKiB;
+  const char* name = mega ? "MB" : "KB";
+  return InUnit(job.done, unit, "") + " of " + InUnit(job.bytes, unit, name);
+}
+
+std::string JobPaceText(const JobProgress& job, double seconds) {
+  if (!(seconds >= kJobPaceAfterSeconds) || job.done == 0) {
+    return {};
+  }
+  const double rate = static_cast<double>(job.done) / seconds;
+  char text[64];
+  if (rate >= kMiB) {
+    std::snprintf(text, sizeof text, "%.1f MB/s", rate / kMiB);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f KB/s", rate / kKiB);
+  }
+  const std::uint64_t left = job.bytes > job.done ? job.bytes - job.done : 0;
+  const double secondsLeft = std::ceil(static_cast<double>(left) / rate);
+  if (secondsLeft > 86400.0) {
+    return std::string(text) + ", >24h left";
+  }
+  const auto whole = static_cast<unsigned>(secondsLeft);
+  char time[32];
+  if (whole >= 3600) {
+    std::snprintf(time, sizeof time, "%u:%02u:%02u", whole / 3600, whole / 60 % 60, whole % 60);
+  } else {
+    std::snprintf(time, sizeof time, "%u:%02u", whole / 60, whole % 60);
+  }
+  return std::string(text) + ", " + time + " left";
+}
+
+}  // namespace zq
