@@ -38,7 +38,7 @@ EmulatedConsole::EmulatedConsole(ConsoleOptions options) : impl_(std::make_uniqu
   config.firmwareMajor = options.firmwareMajor;
   config.firmwareMinor = options.firmwareMinor;
   config.unformatted = options.unformatted;
-  config.blockGap = std::chrono::milliseconds(300);
+  config.blockGap = options.blockGap;
   try {
     Plug();
   } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,9 @@ struct ConsoleOptions {
   std::uint8_t firmwareMajor = 2;
   std::uint8_t firmwareMinor = 0;
   bool unformatted = false;
+  // How long the console waits for a block's data before it gives up:
+  // short, so that tests of a host that stopped run quickly.
+  std::chrono::milliseconds blockGap{300};
 };
 
 // A console emulator served on a thread of the test process, over real
