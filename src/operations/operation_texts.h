@@ -22,6 +22,8 @@ inline constexpr const char* kTargetPathMissing = "target path is not exist";
 
 // Shown before or instead of a link command.
 inline constexpr const char* kNotConnected = "not connected to ZQ61";
+// A file transfer whose console closed its end of the link.
+inline constexpr const char* kConsoleEndedTransfer = "ZQ61 ended the transfer";
 inline constexpr const char* kFailedToCreateFolder = "failed to craete folder";
 inline constexpr const char* kInsufficientSpace = "insufficient space in SMC";
 inline constexpr const char* kSameFolderExists = "same folder already exists";
