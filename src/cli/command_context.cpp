@@ -38,6 +38,9 @@ DeviceOperations* CommandContext::Device() {
       if (!transport.usb->Denied().empty()) {
         err_ << UsbPermissionHint(transport.usb->Denied());
       }
+      if (!transport.usb->Busy().empty()) {
+        err_ << "zq61-cli: " << HeldConsolesHint(transport.usb->Busy());
+      }
       // Each device that could be the console if its ID were adopted.
       std::string error;
       for (const UsbCandidate& device : ListUsbCandidates(ConsoleUsbIds(), error)) {

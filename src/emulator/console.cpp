@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "emulator/close_fd.h"
 #include "emulator/listen_socket.h"
@@ -179,6 +180,9 @@ bool Console::ServePacket() {
   }
   const std::span<const std::uint8_t> packet(buffer, std::min<std::size_t>(n, wire::kPacketSize));
   for (const OutgoingReply& reply : responder_.OnPacket(packet)) {
+    if (reply.delay.count() > 0) {
+      std::this_thread::sleep_for(reply.delay);  // a console slow to answer
+    }
     if (reply.halt == OutgoingReply::Halt::kIn) {
       continue;  // a socket cannot halt: the reply is not sent
     }

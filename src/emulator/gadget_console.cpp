@@ -121,7 +121,9 @@ bool GadgetConsole::Submit(std::unique_ptr<Operation> op) {
 }
 
 void GadgetConsole::SubmitRead() {
-  if (!enabled_ || read_ != nullptr) {
+  const bool busy = std::any_of(replies_.begin(), replies_.end(),
+                                [](const OutgoingReply& r) { return r.delay.count() > 0; });
+  if (!enabled_ || read_ != nullptr || busy) {
     return;
   }
   auto op = std::make_unique<Operation>();
@@ -152,6 +154,13 @@ void GadgetConsole::SubmitNextWrite() {
   if (!enabled_ || writing_ || replies_.empty()) {
     return;
   }
+  if (replies_.front().delay.count() > 0) {
+    // The console is still busy with this reply: it goes out when due.
+    if (!heldUntil_) {
+      heldUntil_ = std::chrono::steady_clock::now() + replies_.front().delay;
+    }
+    return;
+  }
   const bool haltOut = replies_.front().halt == OutgoingReply::Halt::kOut;
   auto op = std::make_unique<Operation>();
   op->buffer = replies_.front().bytes;
@@ -166,6 +175,34 @@ void GadgetConsole::SubmitNextWrite() {
   if (haltOut) {
     Halt(out_, "OUT");
   }
+}
+
+void GadgetConsole::ReleaseHeld() {
+  if (!heldUntil_ || std::chrono::steady_clock::now() < *heldUntil_) {
+    return;
+  }
+  heldUntil_.reset();
+  if (!replies_.empty()) {
+    replies_.front().delay = std::chrono::milliseconds(0);
+  }
+  SubmitNextWrite();
+  SubmitRead();
+}
+
+int GadgetConsole::PollTimeout() const {
+  using std::chrono::milliseconds;
+  const auto now = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> until = heldUntil_;
+  if (enabled_ && responder_.InBlock()) {
+    const auto gaveUp = lastPacketAt_ + config_.blockGap;
+    until = until ? std::min(*until, gaveUp) : gaveUp;
+  }
+  if (!until) {
+    return -1;
+  }
+  // Rounded up, so that poll never wakes before the moment.
+  const auto left = std::chrono::ceil<milliseconds>(*until - now);
+  return static_cast<int>(std::max(left, milliseconds(0)).count());
 }
 
 void GadgetConsole::CancelAll() {
@@ -199,6 +236,8 @@ void GadgetConsole::StartSession() {
   enabled_ = true;
   writing_ = false;
   replies_.clear();
+  heldUntil_.reset();
+  lastPacketAt_ = std::chrono::steady_clock::now();
   responder_.StartSession();
   usb_endpoint_descriptor descriptor{};
   if (::ioctl(in_, FUNCTIONFS_ENDPOINT_DESC, &descriptor) == 0 && descriptor.wMaxPacketSize != 0) {
@@ -218,6 +257,7 @@ void GadgetConsole::EndSession(const char* why) {
   read_ = nullptr;
   writing_ = false;
   replies_.clear();
+  heldUntil_.reset();
   responder_.Abandon();
   Log(std::string("host gone: ") + why);
 }
@@ -270,6 +310,7 @@ void GadgetConsole::OnCompleted(Operation& op, long long result) {
     // console gave up on a block) nothing is taken until the host sets the
     // interface again.
     if (result > 0 && enabled_) {
+      lastPacketAt_ = std::chrono::steady_clock::now();
       const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(result), op.length);
       for (const OutgoingReply& reply : responder_.OnPacket({op.buffer.data(), n})) {
         replies_.push_back(reply);
@@ -319,9 +360,7 @@ void GadgetConsole::ReapCompletions() {
 void GadgetConsole::Run() {
   for (;;) {
     pollfd fds[3] = {{stopFd_, POLLIN, 0}, {ep0_, POLLIN, 0}, {aioFd_, POLLIN, 0}};
-    const int timeout =
-        enabled_ && responder_.InBlock() ? static_cast<int>(config_.blockGap.count()) : -1;
-    const int ready = ::poll(fds, 3, timeout);
+    const int ready = ::poll(fds, 3, PollTimeout());
     if (ready < 0) {
       if (errno == EINTR) {
         continue;
@@ -335,10 +374,14 @@ void GadgetConsole::Run() {
       return;
     }
     if (ready == 0) {
-      // The host stopped inside a block. Its remaining data packets must
-      // never be read as commands: the session ends, and the console takes
-      // nothing until the host sets the interface again.
-      EndSession("block abandoned by the host");
+      ReleaseHeld();
+      if (enabled_ && responder_.InBlock() &&
+          std::chrono::steady_clock::now() >= lastPacketAt_ + config_.blockGap) {
+        // The host stopped inside a block. Its remaining data packets must
+        // never be read as commands: the session ends, and the console
+        // takes nothing until the host sets the interface again.
+        EndSession("block abandoned by the host");
+      }
       continue;
     }
     if ((fds[1].revents & POLLIN) != 0) {
@@ -355,6 +398,7 @@ void GadgetConsole::Run() {
     if ((fds[2].revents & POLLIN) != 0) {
       ReapCompletions();
     }
+    ReleaseHeld();
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <linux/aio_abi.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ namespace zq::emu {
 // does when it claims it) starts a fresh session; DISABLE and UNBIND (a
 // cable pulled) end it, as a closed socket does, and so does a block whose
 // data stops coming, after which nothing is read until the next ENABLE. A
+// late reply is held while ep0 is served, so that a new session that comes
+// meanwhile drops it, as it drops every reply queued before it. A
 // failed transfer ends nothing by itself, and a read that brought a packet
 // is always served. One read of exactly 256
 // bytes is kept queued on the OUT endpoint (a larger read would wait for
@@ -58,6 +62,11 @@ class GadgetConsole {
   bool Submit(std::unique_ptr<Operation> op);
   void SubmitRead();
   void SubmitNextWrite();
+  // A late reply whose time has come goes out, and reading goes on.
+  void ReleaseHeld();
+  // How long poll may sleep: until a held reply is due, or the console's
+  // patience for a block runs out; -1 for ever.
+  int PollTimeout() const;
   void Halt(int fd, const char* which);
   void ReapCompletions();
   void OnCompleted(Operation& op, long long result);
@@ -79,6 +88,10 @@ class GadgetConsole {
   bool writing_ = false;
   std::uint16_t inMaxPacket_ = 512;
   std::deque<OutgoingReply> replies_;
+  // While a late reply waits for its time the console is busy: it sends
+  // nothing after it and reads nothing, but a new session still drops it.
+  std::optional<std::chrono::steady_clock::time_point> heldUntil_;
+  std::chrono::steady_clock::time_point lastPacketAt_;
   std::vector<Operation*> pending_;  // submitted, not yet completed
 };
 

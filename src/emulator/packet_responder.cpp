@@ -93,7 +93,7 @@ void PacketResponder::Pace(std::size_t dataBytes) {
   std::this_thread::sleep_until(due);
 }
 
-bool PacketResponder::ApplyFault(OutgoingReply& reply, std::chrono::milliseconds& delay) {
+bool PacketResponder::ApplyFault(OutgoingReply& reply) {
   std::lock_guard lock(mutex_);
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->command != protocol_.Command() || it->reply != replyIndex_) {
@@ -116,7 +116,7 @@ bool PacketResponder::ApplyFault(OutgoingReply& reply, std::chrono::milliseconds
         }
         break;
       case Fault::Kind::kLate:
-        delay = std::chrono::milliseconds(it->length);
+        reply.delay = std::chrono::milliseconds(it->length);
         break;
       case Fault::Kind::kStallIn:
         reply.halt = OutgoingReply::Halt::kIn;
@@ -155,12 +155,8 @@ std::vector<OutgoingReply> PacketResponder::OnPacket(std::span<const std::uint8_
   std::vector<OutgoingReply> out;
   for (const Packet& reply : replies) {
     OutgoingReply outgoing{reply, reply.size()};
-    std::chrono::milliseconds delay{0};
-    const bool send = ApplyFault(outgoing, delay);
+    const bool send = ApplyFault(outgoing);
     ++replyIndex_;
-    if (delay.count() > 0) {
-      std::this_thread::sleep_for(delay);  // a console slow to answer
-    }
     if (send) {
       out.push_back(outgoing);
     }

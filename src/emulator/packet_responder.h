@@ -95,8 +95,12 @@ struct ConsoleConfig {
   std::uint32_t speedKiBPerSecond = 0;  // file data rate; 0 = no limit
   // The console gives up on a block whose data packets stop coming for this
   // long (a host that stopped in the middle of a block) and ends the host's
-  // session, so that no data packet is ever taken for a command.
-  std::chrono::milliseconds blockGap{2000};
+  // session, so that no data packet is ever taken for a command. Far longer
+  // than the host's own 5 s for a packet: a host paused for a while (a
+  // stopped process, a suspended laptop) goes on where it was. A session
+  // that ends sooner (its connections closed, its interface set again)
+  // ends the block with it.
+  std::chrono::milliseconds blockGap{60000};
   std::function<void(const std::string&)> log;  // --verbose lines; empty = silent
   std::vector<Fault> faults;                    // played once each, in order
 };
@@ -107,6 +111,9 @@ struct OutgoingReply {
   Packet bytes;
   std::size_t length;
   Halt halt = Halt::kNone;  // kIn: halt IN instead of sending; kOut: halt OUT after it
+  // How long the console is busy before it sends this reply; it reads
+  // nothing meanwhile, as a console slow to answer does.
+  std::chrono::milliseconds delay{0};
 };
 
 // What the console does with each packet of a session, whatever carries the
@@ -147,8 +154,8 @@ class PacketResponder {
   void ApplyPending();
   void Pace(std::size_t dataBytes);
   // Plays the first queued fault meant for this reply; false when it is
-  // dropped. `delay` gets how late it goes out.
-  bool ApplyFault(OutgoingReply& reply, std::chrono::milliseconds& delay);
+  // dropped. A late reply gets its delay.
+  bool ApplyFault(OutgoingReply& reply);
 
   Card card_;
   ConsoleProtocol protocol_;

@@ -40,8 +40,11 @@ void LinkSession::Reset() {
 }
 
 Status LinkSession::Settle(Status s) {
-  if (s == kPipeGone) {
+  // A failed call after which the console is seen gone (a USB transfer that
+  // failed as the cable came out) is a gone pipe too.
+  if (s == kPipeGone || (s == status::kIoFailed && ConsoleGone())) {
     connected_ = false;
+    consoleLeft_ = true;
     ClosePipes();
     return status::kIoFailed;
   }
@@ -54,6 +57,11 @@ Status LinkSession::Step(Status s) {
   }
   if (s == status::kTimedOut) {
     connected_ = false;
+    // The console may still answer: its reply would then come at any later
+    // moment and be taken for another command's. The next command starts a
+    // fresh session instead, in which the console has dropped what it had
+    // queued for this one.
+    needsFreshSession_ = true;
     return status::kTimedOut;
   }
   return s == status::kOk ? status::kOk : status::kIoFailed;
@@ -67,11 +75,17 @@ Status LinkSession::StoppedInside() {
 Status LinkSession::BringInStep() {
   if (needsFreshSession_) {
     // The console still waits for the rest of a block (or the host's go-on
-    // inside a chunk) and would take the next command for it. Opening the
-    // pipes anew starts a fresh session: the console drops the exchange.
+    // inside a chunk) and would take the next command for it, or it may
+    // still answer a command that timed out. Opening the pipes anew starts a
+    // fresh session: the console drops the exchange and its queued replies.
+    // The connected flag stays as it was: a time-out has cleared it, and
+    // only the program's own Connect sets it again.
     needsFreshSession_ = false;
     outOfStep_ = false;
-    return Connect();
+    const bool wasConnected = connected_;
+    const Status s = Connect();
+    connected_ = connected_ && wasConnected;
+    return s;
   }
   if (outOfStep_) {
     outOfStep_ = false;
@@ -177,6 +191,25 @@ Status LinkSession::Expect(int timeoutSeconds, std::uint8_t expected, bool pathM
   return status::kCommError;
 }
 
+bool LinkSession::IsConsoleFirmware(std::uint8_t major, std::uint8_t minor) {
+  return major != 0 || minor != 0;
+}
+
+Status LinkSession::ReadIdentification() {
+  if (const Status s = ReadReply(5); s != status::kOk) {
+    return s;
+  }
+  // The identification carries no code to check. A version no console has
+  // is another reply (a late disk information reply reads as firmware 0.0):
+  // refused, and the next command starts a fresh session.
+  if (!IsConsoleFirmware(packet_[wire::kFirmwareMajorOffset],
+                         packet_[wire::kFirmwareMinorOffset])) {
+    needsFreshSession_ = true;
+    return status::kCommError;
+  }
+  return status::kOk;
+}
+
 bool LinkSession::FitsStringPacket(std::string_view text) {
   return text.size() <= wire::kMaxStringLength;
 }
@@ -205,6 +238,7 @@ Status LinkSession::Connect() {
   connected_ = false;
   outOfStep_ = false;
   needsFreshSession_ = false;
+  consoleLeft_ = false;
   readPipeName_ = kConsoleToHostPipe;
   writePipeName_ = kHostToConsolePipe;
   ClosePipes();
@@ -219,7 +253,7 @@ Status LinkSession::Connect() {
   if (const Status s = Step(SendCode(wire::cmd::kIdentify)); s != status::kOk) {
     return s;
   }
-  if (const Status s = ReadReply(5); s != status::kOk) {
+  if (const Status s = ReadIdentification(); s != status::kOk) {
     return s;
   }
   connected_ = true;
@@ -263,7 +297,7 @@ Status LinkSession::Query(int kind, std::span<std::uint8_t> out) {
     if (const Status s = Step(SendCode(wire::cmd::kIdentify)); s != status::kOk) {
       return s;
     }
-    if (const Status s = ReadReply(5); s != status::kOk) {
+    if (const Status s = ReadIdentification(); s != status::kOk) {
       return s;
     }
     std::copy_n(packet_.begin(), wire::kIdentificationSize, out.begin());

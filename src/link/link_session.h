@@ -57,6 +57,13 @@ class LinkSession {
   // Closes both pipes and clears the connected flag without telling the
   // console: for a console that is no longer there to be told.
   void Drop();
+  // Whether the last command failed because the console's end of a pipe
+  // went away (it ended the session, or was unplugged); until the next
+  // Connect.
+  bool ConsoleLeft() const { return consoleLeft_; }
+  // Whether an identification's firmware version is one a console has
+  // (0.0 is none).
+  static bool IsConsoleFirmware(std::uint8_t major, std::uint8_t minor);
 
   // kind 2: identification (24 bytes); kind 6: disk information (three
   // 32-bit numbers, 12 bytes). `out` must hold that many bytes.
@@ -125,6 +132,9 @@ class LinkSession {
   Status WritePacket();
   // Reads one reply within `timeoutSeconds`; -9 unless all 256 bytes came.
   Status ReadReply(int timeoutSeconds);
+  // The identification's reply: -9 also when its firmware version is none
+  // a console has.
+  Status ReadIdentification();
   // Reads one reply and checks its code: `expected` goes on, 0xFF is -19,
   // 0xFE is -20 when `pathMissing`, 0xF1 is -10 when `unformatted`, else -9.
   Status Expect(int timeoutSeconds, std::uint8_t expected, bool pathMissing = false,
@@ -153,7 +163,8 @@ class LinkSession {
   std::uint32_t blockSize_ = kLargeBlock;
   std::size_t received_ = 0;
   bool outOfStep_ = false;          // an exchange failed: resync the pipes first
-  bool needsFreshSession_ = false;  // an exchange was stopped inside a command
+  bool needsFreshSession_ = false;  // stopped inside a command, or a reply may still come
+  bool consoleLeft_ = false;        // the last failure found the console's end gone
   std::array<std::uint8_t, 24> identification_{};
   std::uint8_t firmwareMajor_ = 0;
   std::uint8_t firmwareMinor_ = 0;

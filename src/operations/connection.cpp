@@ -36,6 +36,12 @@ bool DeviceOperations::FailWith(const std::string& message, bool hideAfterwards)
 
 bool DeviceOperations::Fail(StatusFamily family, Status status, bool hideAfterwards) {
   stopped_ = status == status::kStopped;
+  // A transfer whose console closed its end (it gave the transfer up, or
+  // went away) says so rather than "unknown error occurred".
+  if (family == StatusFamily::FileTransfer && status == zq::status::kIoFailed &&
+      link_.ConsoleLeft()) {
+    return FailWith(text::kConsoleEndedTransfer, hideAfterwards);
+  }
   return FailWith(StatusMessage(family, status), hideAfterwards);
 }
 

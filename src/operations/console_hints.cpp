@@ -7,6 +7,18 @@ std::string DeviceLabel(const UsbCandidate& device) {
          (device.product.empty() ? "" : ", " + device.product) + ")";
 }
 
+std::string HeldConsolesHint(const std::vector<std::string>& names) {
+  if (names.empty()) {
+    return {};
+  }
+  std::string joined;
+  for (const std::string& name : names) {
+    joined += (joined.empty() ? "" : ", ") + name;
+  }
+  return joined + (names.size() == 1 ? " is a console" : " are consoles") +
+         " another program holds: close that program\n";
+}
+
 std::string AdoptionHint(const UsbCandidate& device) {
   return DeviceLabel(device) + " could be the ZQ61: `zq61-cli usb --adopt " +
          FormatUsbId(device.id) + "` makes it the console\n";
@@ -22,7 +34,7 @@ std::string NoConsoleHints(const std::vector<UsbCandidate>& devices) {
               " is a console this user may not open: `sudo zq61-cli usb --adopt " +
               FormatUsbId(device.id) + "` installs the udev rule that lets you\n";
     } else if (device.access == UsbCandidate::Access::kBusy) {
-      text += DeviceLabel(device) + " is a console another program holds: close that program\n";
+      text += HeldConsolesHint({DeviceLabel(device)});
     }
   }
   return text;

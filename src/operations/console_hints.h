@@ -14,6 +14,10 @@ namespace zq {
 // there is nothing to say.
 std::string NoConsoleHints(const std::vector<UsbCandidate>& devices);
 
+// The line about consoles whose interface another program holds, by their
+// names ("usb 1-1 (1209:0005)"); empty for none.
+std::string HeldConsolesHint(const std::vector<std::string>& names);
+
 // The line about one unlisted device of the console's shape.
 std::string AdoptionHint(const UsbCandidate& device);
 

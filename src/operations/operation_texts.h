@@ -25,6 +25,8 @@ inline constexpr const char* kNotConnected = "not connected to ZQ61";
 // The console serves one host at a time; `zq61-cli mount` holds it.
 inline constexpr const char* kInUseByMount =
     "ZQ61 is in use: its card is mounted at %s (zq61-cli umount ends the mount)";
+// A file transfer whose console closed its end of the link.
+inline constexpr const char* kConsoleEndedTransfer = "ZQ61 ended the transfer";
 inline constexpr const char* kFailedToCreateFolder = "failed to craete folder";
 inline constexpr const char* kInsufficientSpace = "insufficient space in SMC";
 inline constexpr const char* kSameFolderExists = "same folder already exists";

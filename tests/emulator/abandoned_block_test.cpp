@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "emulator/console.h"
@@ -59,6 +60,28 @@ TEST(AbandonedBlockTest, ACommandRightAfterAStopInsideABlockIsServed) {
   EXPECT_TRUE(fs::is_directory(console.CardDir() / "GAME" / "NEW"));
   EXPECT_FALSE(fs::exists(console.CardDir() / "GAME" / "HALF.BIN"));
   EXPECT_TRUE(session->IsConnected());
+}
+
+TEST(AbandonedBlockTest, AHostPausedForSecondsGoesOnWhereItWas) {
+  test::ConsoleOptions options;
+  options.blockGap = ConsoleConfig{}.blockGap;  // the console's own patience
+  test::EmulatedConsole console(options);
+  auto session = console.Connected();
+  std::vector<std::uint8_t> data(64 * 1024);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    data[i] = static_cast<std::uint8_t>(i * 13);
+  }
+  const Status s =
+      session->SendFile(data, "zq:\\game\\", "PAUSED.BIN", nullptr, [](const TransferProgress& p) {
+        if (p.done == 4096) {
+          std::this_thread::sleep_for(3s);  // a stopped process, a suspended laptop
+        }
+        return status::kGoOn;
+      });
+  EXPECT_EQ(s, status::kOk);
+  std::ifstream in(console.CardDir() / "GAME" / "PAUSED.BIN", std::ios::binary);
+  const std::vector<std::uint8_t> back{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(back, data);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(LinkFaultsTest, TimeOutOnACommandClearsTheConnectedFlag) {
   EXPECT_EQ(session->QueryDiskInfo(total, used, free), status::kTimedOut);
   EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   EXPECT_FALSE(session->IsConnected());
-  // The pipes stay open: the next command is answered.
+  // The next command is answered, in a fresh session.
   session->SetTiming(LinkTiming{EmulatedConsole::kRoomySecond});
   EXPECT_EQ(session->QueryDiskInfo(total, used, free), status::kOk);
 }

@@ -5,6 +5,7 @@
 #include "console_fixture.h"
 #include "platform/directory_transport.h"
 #include "platform/mount_notice.h"
+#include "support/vanishing_console.h"
 
 namespace zq {
 namespace {
@@ -84,6 +85,46 @@ TEST_F(Connection, DisconnectTellsTheConsoleOnlyWhenConnected) {
   EXPECT_TRUE(ops.DisconnectDevice());
   EXPECT_FALSE(SawCommand(0x10));
   EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Stops the host once, in the middle of the first block's data, as a paused
+// process is stopped.
+class PausingUserInterface : public test::FakeUserInterface {
+ public:
+  void SetProgressPosition(std::uint32_t position) override {
+    FakeUserInterface::SetProgressPosition(position);
+    if (!paused_ && position >= 4096) {
+      paused_ = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    }
+  }
+
+ private:
+  bool paused_ = false;
+};
+
+TEST(TransferEnded, ATransferTheConsoleGaveUpSaysSoOnce) {
+  test::EmulatedConsole console;  // it gives a block up after 300 ms
+  auto link = console.Connected();
+  PausingUserInterface ui;
+  DeviceOperations ops(*link, ui);
+  const std::vector<std::uint8_t> data(64 * 1024, 1);
+  EXPECT_FALSE(ops.UploadBuffer(data, "zq:\\GAME\\", "LONG.BIN", true));
+  EXPECT_TRUE(ops.DisconnectDevice());
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"ZQ61 ended the transfer"}));
+}
+
+TEST(TransferEnded, AConsoleGoneAfterAFailedTransferIsOneMessage) {
+  auto console = std::make_shared<test::VanishingConsole>(true);
+  LinkSession link(console);
+  test::FakeUserInterface ui;
+  DeviceOperations ops(link, ui);
+  ASSERT_TRUE(ops.ConnectDevice());
+  const std::vector<std::uint8_t> data(300, 1);
+  EXPECT_FALSE(ops.UploadBuffer(data, "zq:\\GAME\\", "A.BIN", true));
+  EXPECT_FALSE(link.IsConnected());
+  EXPECT_TRUE(ops.DisconnectDevice());
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"ZQ61 ended the transfer"}));
 }
 
 }  // namespace

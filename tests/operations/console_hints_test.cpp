@@ -29,5 +29,22 @@ TEST(ConsoleHints, OneLinePerDeviceThatNeedsSomethingDone) {
             "program\n");
 }
 
+TEST(ConsoleHints, ConsolesAnotherProgramHoldsAreNamedInOneLine) {
+  const struct {
+    std::vector<std::string> names;
+    std::string line;
+  } cases[] = {
+      {{}, ""},
+      {{"usb 1-1 (1209:0005)"},
+       "usb 1-1 (1209:0005) is a console another program holds: close that program\n"},
+      {{"usb 1-1 (1209:0005)", "usb 2-3 (1209:0005)"},
+       "usb 1-1 (1209:0005), usb 2-3 (1209:0005) are consoles another program holds: close that "
+       "program\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HeldConsolesHint(c.names), c.line);
+  }
+}
+
 }  // namespace
 }  // namespace zq

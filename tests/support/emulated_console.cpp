@@ -39,7 +39,7 @@ EmulatedConsole::EmulatedConsole(ConsoleOptions options) : impl_(std::make_uniqu
   config.firmwareMinor = options.firmwareMinor;
   config.unformatted = options.unformatted;
   config.speedKiBPerSecond = options.speedKiBPerSecond;
-  config.blockGap = std::chrono::milliseconds(300);
+  config.blockGap = options.blockGap;
   try {
     Plug();
   } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,9 @@ struct ConsoleOptions {
   std::uint8_t firmwareMinor = 0;
   bool unformatted = false;
   std::uint32_t speedKiBPerSecond = 0;  // the file data rate; 0: no limit
+  // How long the console waits for a block's data before it gives up:
+  // short, so that tests of a host that stopped run quickly.
+  std::chrono::milliseconds blockGap{300};
 };
 
 // A console emulator served on a thread of the test process, over real

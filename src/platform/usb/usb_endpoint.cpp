@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace zq {
 namespace {
@@ -98,8 +99,29 @@ IoResult UsbEndpoint::Outcome() {
         return IoResult::kGone;
       }
       return IoResult::kFailed;
+    case LIBUSB_TRANSFER_ERROR:
+      // A cable pulled at full speed fails the transfer before the device
+      // is known to be gone; a moment later every request says so.
+      if (DeviceLeftWithin(kLeaveLimit)) {
+        gone_ = true;
+        return IoResult::kGone;
+      }
+      return IoResult::kFailed;
     default:
-      return IoResult::kFailed;  // overflowed (a reply longer than a packet), failed
+      return IoResult::kFailed;  // overflowed (a reply longer than a packet)
+  }
+}
+
+bool UsbEndpoint::DeviceLeftWithin(std::chrono::milliseconds limit) {
+  const auto until = Clock::now() + limit;
+  for (;;) {
+    if (PeerGone()) {
+      return true;
+    }
+    if (Clock::now() >= until) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 

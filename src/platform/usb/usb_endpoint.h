@@ -59,6 +59,8 @@ class UsbEndpoint final : public Endpoint {
 
   static constexpr std::chrono::milliseconds kWriteLimit{5000};
   static constexpr std::chrono::milliseconds kQuiet{50};
+  // How long a failed transfer waits to see whether the device has left.
+  static constexpr std::chrono::milliseconds kLeaveLimit{1000};
 
   // The outcome of the write written behind, waiting for it at most until
   // kWriteLimit after it was submitted (or until `cancel` fires): kOk when
@@ -85,6 +87,8 @@ class UsbEndpoint final : public Endpoint {
   IoResult SubmitResult(int error) const;
   // The outcome of a finished transfer; a stall is cleared here.
   IoResult Outcome();
+  // Whether the device is seen gone within `limit`.
+  bool DeviceLeftWithin(std::chrono::milliseconds limit);
   // A finished IN transfer handed to the caller.
   IoResult Take(std::span<std::uint8_t> buffer, std::size_t& transferred);
   // A finished OUT transfer forgotten; kFailed when it did not go out whole.

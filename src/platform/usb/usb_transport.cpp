@@ -59,6 +59,7 @@ std::unique_ptr<FoundDevice> UsbSearch::FindDevice(const DiagnosticLines& lines)
     return std::make_unique<FoundUsbDevice>(device, mode_);
   }
   denied_.clear();
+  busy_.clear();
   int error = 0;
   // A context of its own for each search: devices that came since are seen
   // even where no hot-plug events arrive.
@@ -96,6 +97,8 @@ std::unique_ptr<FoundDevice> UsbSearch::FindDevice(const DiagnosticLines& lines)
         opened = UsbConsoleDevice::Open(context, candidate.device, *pipes, candidate.name, error);
         if (!opened && error == LIBUSB_ERROR_ACCESS) {
           denied_.push_back(candidate.name);
+        } else if (!opened && error == LIBUSB_ERROR_BUSY) {
+          busy_.push_back(candidate.name);
         }
       }
     }

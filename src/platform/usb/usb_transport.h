@@ -29,12 +29,15 @@ class UsbSearch final : public DeviceSearch {
   // The listed devices that the last search could not open for want of
   // permission (their names).
   const std::vector<std::string>& Denied() const { return denied_; }
+  // The listed devices whose interface another program held (their names).
+  const std::vector<std::string>& Busy() const { return busy_; }
 
  private:
   std::vector<UsbId> ids_;
   UsbPipeMode mode_;
   std::weak_ptr<UsbConsoleDevice> open_;
   std::vector<std::string> denied_;
+  std::vector<std::string> busy_;
 };
 
 // A transport that looks for the console among the USB devices only.
