@@ -11,6 +11,7 @@
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
 #include "cli/pc_path.h"
+#include "cli/stop_signals.h"
 #include "mount/fuse_mount.h"
 #include "mount/mount_options.h"
 #include "platform/device_directory.h"
@@ -104,6 +105,9 @@ int RunMount(CommandContext& context, const Command& self, const std::vector<std
     return kExitFailed;
   }
   const auto deviceDir = DefaultDeviceDirectory();
+  // Ctrl-C and SIGTERM end the mount through the file-system loop's own
+  // handlers, which unmount before the program ends.
+  HandStopSignalsToThisThread();
   const int result = mount::ServeMount(device->Link(), *options, context.Err(), [&] {
     WriteMountNotice(deviceDir, options->mountPoint);
     SignalReady();

@@ -11,6 +11,8 @@ namespace zq::cli {
 namespace {
 
 std::atomic<int> caught{0};
+std::atomic<bool> handedOver{false};
+pthread_t handedTo{};
 
 sigset_t StopSet() {
   sigset_t set;
@@ -33,6 +35,10 @@ void CatchStopSignals() {
       if (sigwait(&set, &signal) != 0) {
         continue;
       }
+      if (handedOver.load()) {
+        pthread_kill(handedTo, signal);
+        continue;
+      }
       int none = 0;
       if (!caught.compare_exchange_strong(none, signal)) {
         // Asked twice: the signal's own action, now.
@@ -45,6 +51,13 @@ void CatchStopSignals() {
       }
     }
   }).detach();
+}
+
+void HandStopSignalsToThisThread() {
+  handedTo = pthread_self();
+  handedOver.store(true);
+  const sigset_t set = StopSet();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 int StopSignalCaught() {

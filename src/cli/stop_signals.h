@@ -13,6 +13,12 @@ namespace zq::cli {
 // them ends the program at once, as the signal would.
 void CatchStopSignals();
 
+// For a command that ends on these signals its own way (the mount, whose
+// file-system loop has handlers of its own): unblocks them in the calling
+// thread, and whatever the catching thread takes from now on is passed on to
+// that thread, so its handlers see every one.
+void HandStopSignalsToThisThread();
+
 // The stop signal caught so far, 0 while none came.
 int StopSignalCaught();
 

@@ -29,7 +29,7 @@ TEST_F(CliNamesTest, AControlByteInAListedNameIsShownAsItsPictureAndNeverWritten
   const CliRun get = Cli({"get", "zq:\\GAME\\X\\", (Pc() / "back").string()});
   EXPECT_EQ(get.exitStatus, 1);
   EXPECT_EQ(get.err,
-            "S.BIN  3 bytes\n"
+            "[file 1 of 2, 3 of 6 bytes] S.BIN  3 bytes\n"
             "invalid character in file name\nfile name : zq:\\GAME\\X\\Z\u2421.BIN\n");
   EXPECT_EQ(Tree(Pc() / "back"),
             (std::map<std::string, std::string>{{"X/", ""}, {"X/S.BIN", "sss"}}));

@@ -94,6 +94,8 @@ TEST_F(Stop, EachCopyStopsAtThePacketAndLeavesNothingHalfDone) {
     c.setUp();
     ui.ClearLog();
     ui.ScriptStopAfterPackets(c.packets);
+    // The person chose to replace a file of the same name, then stopped.
+    ui.ScriptReplace(ReplaceAnswer::Replace);
     EXPECT_FALSE(c.copy());
     EXPECT_TRUE(ops.Stopped());
     EXPECT_EQ(ui.Messages(), (Lines{"process canceled"}));
