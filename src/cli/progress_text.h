@@ -13,11 +13,10 @@ namespace zq::cli {
 // ("now copying file 'GAME.ZXE'"), or the whole line when it has none.
 std::string ProgressSubject(std::string_view operationLine);
 
-// "1.5 KB/s", "2.3 MB/s"; "-" while nothing can be measured yet.
-std::string FormatRate(double bytesPerSecond);
-
-// Time left as "m:ss" (or "h:mm:ss"), "-:--" while the rate is unknown.
-std::string FormatTimeLeft(std::uint64_t bytesLeft, double bytesPerSecond);
+// The rate and the time left: FormatRate and FormatTimeLeft of the job's
+// texts (operations/job_progress.h).
+using zq::FormatRate;
+using zq::FormatTimeLeft;
 
 // The one updating line shown on a terminal while a file moves:
 // "GAME.ZXE  12288 / 40960 bytes  24.0 KB/s  0:01 left".

@@ -37,30 +37,45 @@ std::string JobBytesText(const JobProgress& job) {
   return InUnit(job.done, unit, "") + " of " + InUnit(job.bytes, unit, name);
 }
 
+std::string FormatRate(double bytesPerSecond) {
+  if (!(bytesPerSecond > 0.0) || !std::isfinite(bytesPerSecond)) {
+    return "-";
+  }
+  char text[32];
+  if (bytesPerSecond >= kMiB) {
+    std::snprintf(text, sizeof text, "%.1f MB/s", bytesPerSecond / kMiB);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f KB/s", bytesPerSecond / kKiB);
+  }
+  return text;
+}
+
+std::string FormatTimeLeft(std::uint64_t bytesLeft, double bytesPerSecond) {
+  if (!(bytesPerSecond > 0.0) || !std::isfinite(bytesPerSecond)) {
+    return "-:--";
+  }
+  const double seconds = std::ceil(static_cast<double>(bytesLeft) / bytesPerSecond);
+  // Beyond a day the estimate says nothing useful; keep the field short.
+  if (seconds > 86400.0) {
+    return ">24h";
+  }
+  const auto whole = static_cast<unsigned>(seconds);
+  char text[32];
+  if (whole >= 3600) {
+    std::snprintf(text, sizeof text, "%u:%02u:%02u", whole / 3600, whole / 60 % 60, whole % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%u:%02u", whole / 60, whole % 60);
+  }
+  return text;
+}
+
 std::string JobPaceText(const JobProgress& job, double seconds) {
   if (!(seconds >= kJobPaceAfterSeconds) || job.done == 0) {
     return {};
   }
   const double rate = static_cast<double>(job.done) / seconds;
-  char text[64];
-  if (rate >= kMiB) {
-    std::snprintf(text, sizeof text, "%.1f MB/s", rate / kMiB);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f KB/s", rate / kKiB);
-  }
   const std::uint64_t left = job.bytes > job.done ? job.bytes - job.done : 0;
-  const double secondsLeft = std::ceil(static_cast<double>(left) / rate);
-  if (secondsLeft > 86400.0) {
-    return std::string(text) + ", >24h left";
-  }
-  const auto whole = static_cast<unsigned>(secondsLeft);
-  char time[32];
-  if (whole >= 3600) {
-    std::snprintf(time, sizeof time, "%u:%02u:%02u", whole / 3600, whole / 60 % 60, whole % 60);
-  } else {
-    std::snprintf(time, sizeof time, "%u:%02u", whole / 60, whole % 60);
-  }
-  return std::string(text) + ", " + time + " left";
+  return FormatRate(rate) + ", " + FormatTimeLeft(left, rate) + " left";
 }
 
 }  // namespace zq

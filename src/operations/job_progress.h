@@ -23,6 +23,12 @@ inline constexpr double kJobPaceAfterSeconds = 3.0;
 std::string JobFileText(const JobProgress& job);
 // "1.2 MB of 20.0 MB" (bytes below one KB counted as such: "300 of 900 bytes").
 std::string JobBytesText(const JobProgress& job);
+// "1.5 KB/s", "2.3 MB/s"; "-" while nothing can be measured yet.
+std::string FormatRate(double bytesPerSecond);
+// Time left as "m:ss" (or "h:mm:ss"), ">24h" beyond a day, "-:--" while the
+// rate is unknown.
+std::string FormatTimeLeft(std::uint64_t bytesLeft, double bytesPerSecond);
+
 // "24.0 KB/s, 0:42 left" after `seconds` of the job; empty before
 // kJobPaceAfterSeconds or while nothing has moved.
 std::string JobPaceText(const JobProgress& job, double seconds);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "operations/replace_question.h"
 #include "operations/job_progress.h"
+#include "operations/replace_question.h"
 
 namespace zq {
 
