@@ -94,7 +94,7 @@ bool WaitFor(pid_t pid, std::chrono::seconds limit) {
 UsbGadget::UsbGadget(const std::vector<std::string>& emulatorArguments, UsbId id) : id_(id) {
   // The previous case's gadget may still be being undone (its emulator
   // killed, its FunctionFS busy for a moment): a new one waits for that.
-  const auto undone = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto undone = std::chrono::steady_clock::now() + std::chrono::seconds(45);
   while (fs::exists(fs::path(kGadgetUdc).parent_path()) &&
          std::chrono::steady_clock::now() < undone) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
