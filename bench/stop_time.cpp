@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 void MakeFolder(const fs::path& folder, int files, std::size_t size) {
   fs::create_directories(folder);
   for (int i = 0; i < files; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "SONG%02d.MP3", i);
     std::ofstream(folder / name, std::ios::binary)
         << std::string(size, static_cast<char>('a' + i % 26));
