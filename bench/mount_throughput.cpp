@@ -125,12 +125,12 @@ int main(int argc, char** argv) {
   std::mt19937 random(61);
   WriteRandom(root / "pc" / "BIG.BIN", 8 << 20, random);
   for (int i = 0; i < 200; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "F%03d.BIN", i);
     WriteRandom(root / "pc" / "SMALL" / name, 2000, random);
   }
   for (int i = 0; i < 2000; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "F%04d.BIN", i);
     std::ofstream(root / "card" / "MP3" / "MANY" / name) << i;
   }
