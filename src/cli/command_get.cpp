@@ -3,6 +3,7 @@
 #include "cli/console_path.h"
 #include "cli/copy_options.h"
 #include "cli/exit_status.h"
+#include "cli/folder_without_backslash.h"
 #include "cli/pc_path.h"
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
@@ -40,6 +41,13 @@ int RunGet(CommandContext& context, const Command& self,
   DeviceOperations* device = context.Device();
   if (device == nullptr) {
     return kExitFailed;
+  }
+  // A folder typed without its backslash is copied as the folder, as the
+  // person meant: as a file it could only fail.
+  for (std::string& item : copyList) {
+    if (auto folder = FolderNamedWithoutBackslash(device->Link(), item)) {
+      item = std::move(*folder);
+    }
   }
   ApplyCopyOptions(options, context.Ui(), *device);
   const bool copied = device->DownloadItems(copyList, *target, true);

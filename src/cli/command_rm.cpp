@@ -2,8 +2,10 @@
 #include "cli/command_table.h"
 #include "cli/console_path.h"
 #include "cli/exit_status.h"
+#include "cli/folder_without_backslash.h"
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
+#include "operations/shown_names.h"
 
 namespace zq::cli {
 
@@ -25,6 +27,17 @@ int RunRm(CommandContext& context, const Command& self, const std::vector<std::s
   DeviceOperations* device = context.Device();
   if (device == nullptr) {
     return kExitFailed;
+  }
+  // A folder goes only when the person wrote its backslash, as rm on the PC
+  // removes a folder only with -r; a folder typed without it is named, and
+  // nothing is removed.
+  for (const std::string& path : removalList) {
+    if (const auto folder = FolderNamedWithoutBackslash(device->Link(), path)) {
+      const std::string shown = ShownCardText(*folder);
+      context.Ui().ShowMessage(ShownCardText(path) + " is a folder: write " + shown +
+                               " to remove it with all it holds");
+      return kExitFailed;
+    }
   }
   return ExitFor(device->RemoveRemoteItems(removalList, true));
 }

@@ -120,6 +120,20 @@ TEST_F(CliDeviceTest, MkdirAndRmChangeTheCardAndReportFailures) {
   EXPECT_FALSE(std::filesystem::exists(Card() / "GAME" / "LOOSE.TXT"));
   EXPECT_FALSE(std::filesystem::exists(Card() / "GAME" / "NEW"));
 
+  // A folder typed without its backslash: get copies it as the folder, rm
+  // names it and removes nothing.
+  WriteText(Card() / "GAME" / "KEPT" / "IN.TXT", "kept");
+  std::filesystem::create_directories(Pc() / "back");
+  const CliRun got = Cli({"get", "zq:\\GAME\\KEPT", (Pc() / "back").string()});
+  EXPECT_EQ(got.exitStatus, 0) << got.err;
+  EXPECT_EQ(ReadText(Pc() / "back" / "KEPT" / "IN.TXT"), "kept");
+  const CliRun notRemoved = Cli({"rm", "GAME/KEPT"});
+  EXPECT_EQ(notRemoved.exitStatus, 1);
+  EXPECT_EQ(
+      notRemoved.err,
+      "zq:\\GAME\\KEPT is a folder: write zq:\\GAME\\KEPT\\ to remove it with all it holds\n");
+  EXPECT_TRUE(std::filesystem::exists(Card() / "GAME" / "KEPT" / "IN.TXT"));
+
   // The first refusal stops the removal; what follows stays.
   WriteText(Card() / "GAME" / "KEEP.TXT", "keep");
   const CliRun missing = Cli({"rm", "GAME/MISSING.TXT", "GAME/KEEP.TXT"});
