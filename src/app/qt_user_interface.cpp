@@ -4,14 +4,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QShortcutEvent>
 #include <QSpacerItem>
 #include <QThread>
 #include <QWindow>
 
 #include "app/dialog_frame.h"
+#include "app/input_gate.h"
 #include "app/progress_window.h"
 #include "app/replace_question_box.h"
 
@@ -113,79 +112,6 @@ class ArrowWhileAsking {
 
  private:
   bool waiting_;
-};
-
-// While an operation lets the window paint: input reaches the progress
-// window (its Stop, Escape, its close box) and a modal question, and Ctrl+Q,
-// which asks to close; the rest is dropped, never queued to act after the
-// operation.
-class InputGate : public QObject {
- public:
-  explicit InputGate(QWidget& progress) : progress_(progress) { qApp->installEventFilter(this); }
-  ~InputGate() override { qApp->removeEventFilter(this); }
-  InputGate(const InputGate&) = delete;
-  InputGate& operator=(const InputGate&) = delete;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    return IsInput(event->type()) && !IsCloseKey(event) && !Reaches(watched);
-  }
-
- private:
-  static bool IsInput(QEvent::Type type) {
-    switch (type) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::ContextMenu:
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-      case QEvent::Drop:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::TabletPress:
-      case QEvent::TabletRelease:
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  static bool IsCloseKey(const QEvent* event) {
-    const QKeyCombination close(Qt::ControlModifier, Qt::Key_Q);
-    switch (event->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-        return static_cast<const QKeyEvent*>(event)->keyCombination() == close;
-      case QEvent::Shortcut:
-        return static_cast<const QShortcutEvent*>(event)->key() == QKeySequence(close);
-      default:
-        return false;
-    }
-  }
-
-  bool Reaches(QObject* watched) const {
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (const auto* widget = qobject_cast<QWidget*>(watched)) {
-      const QWidget* window = widget->window();
-      return window == &progress_ || (modal != nullptr && window == modal);
-    }
-    if (const auto* window = qobject_cast<QWindow*>(watched)) {
-      return window == progress_.windowHandle() ||
-             (modal != nullptr && window == modal->windowHandle());
-    }
-    return false;  // an action's shortcut: none acts inside an operation
-  }
-
-  QWidget& progress_;
 };
 
 }  // namespace

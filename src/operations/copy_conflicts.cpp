@@ -66,13 +66,9 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
     question.onCard = true;
     question.existing = CardFileFacts(*existing);
     question.incoming = PcFileFacts(pcPath).value_or(FileFacts{});
-    switch (OnExistingFile(question)) {
-      case Existing::Skip:
-        return true;
-      case Existing::Stop:
-        return false;
-      case Existing::Write:
-        break;
+    // A skipped file is a copy that went on; a stop ends it.
+    if (const Existing decided = OnExistingFile(question); decided != Existing::Write) {
+      return decided == Existing::Skip;
     }
   }
   const bool ok = UploadFile(pcPath, consoleFolder, false);
@@ -100,13 +96,9 @@ bool DeviceOperations::CopyFileToPc(const std::string& consolePath, const Remote
     question.folder = WithoutSeparator(pcFolder, kPcSeparator);
     question.existing = *existing;
     question.incoming = listed != nullptr ? CardFileFacts(*listed) : FileFacts{};
-    switch (OnExistingFile(question)) {
-      case Existing::Skip:
-        return true;
-      case Existing::Stop:
-        return false;
-      case Existing::Write:
-        break;
+    // A skipped file is a copy that went on; a stop ends it.
+    if (const Existing decided = OnExistingFile(question); decided != Existing::Write) {
+      return decided == Existing::Skip;
     }
   }
   const bool ok = DownloadFile(consolePath, pcFolder, fileName, false);
