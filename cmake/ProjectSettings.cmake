@@ -3,6 +3,11 @@ add_library(zq_warnings INTERFACE)
 target_compile_options(zq_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+if(WIN32)
+  # mingw-w64's GCC 12 warns of overlapping copies inside std::string's own
+  # inlined code, where there are none.
+  target_compile_options(zq_warnings INTERFACE -Wno-restrict)
+endif()
 
 # Fuzzing: every library gets libFuzzer's edge counters; the targets link its main.
 if(ZQ_FUZZ)
@@ -18,10 +23,20 @@ if(ZQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Each folder may hold a `posix/` and a `windows/` sub-folder: the build takes
+# the one of the system it builds for, so no source file above src/platform/
+# needs an #ifdef.
+if(WIN32)
+  set(ZQ_OS_DIR windows)
+else()
+  set(ZQ_OS_DIR posix)
+endif()
+
 # zq_add_library(NAME DIR [DEPS ...]): one static library of every .cpp in DIR
-# (main.cpp excluded), with the project's include root and warnings.
+# and its sub-folder of this system (main.cpp excluded), with the project's
+# include root and warnings.
 function(zq_add_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/${ZQ_OS_DIR}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     add_library(${name} INTERFACE)
@@ -36,7 +51,7 @@ endfunction()
 
 # zq_add_test(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp in DIR.
 function(zq_add_test name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/${ZQ_OS_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()

@@ -5,7 +5,7 @@
 
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
-#include "cli/usb_report.h"
+#include "cli/posix/usb_report.h"
 #include "operations/console_hints.h"
 #include "platform/transport_choice.h"
 #include "platform/usb/usb_listing.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/cli_program.h"
-#include "cli/fd_output.h"
+#include "cli/posix/fd_output.h"
 #include "cli/stop_signals.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 
 #include "emulator/console.h"
 #include "emulator/emulator_options.h"
-#include "emulator/gadget_console.h"
+#include "emulator/posix/gadget_console.h"
 #include "platform/program_version.h"
 
 namespace {

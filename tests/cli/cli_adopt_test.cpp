@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include "cli/cli_fixture.h"
-#include "cli/udev_rule.h"
+#include "cli/posix/udev_rule.h"
 
 namespace zq::test {
 namespace {

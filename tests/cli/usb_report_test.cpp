@@ -1,4 +1,4 @@
-#include "cli/usb_report.h"
+#include "cli/posix/usb_report.h"
 
 #include <gtest/gtest.h>
 

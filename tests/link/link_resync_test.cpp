@@ -15,7 +15,7 @@
 #include "link/link_session.h"
 #include "link/wire_codes.h"
 #include "platform/device_transport.h"
-#include "platform/socket_endpoint.h"
+#include "platform/posix/socket_endpoint.h"
 #include "support/emulated_console.h"
 #include "support/vanishing_console.h"
 

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/socket_endpoint.h"
+#include "platform/posix/socket_endpoint.h"
 
 namespace zq {
 namespace {

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <thread>
 
-#include "emulator/close_fd.h"
-#include "emulator/listen_socket.h"
+#include "emulator/posix/close_fd.h"
+#include "emulator/posix/listen_socket.h"
 #include "link/wire_codes.h"
 #include "platform/device_directory.h"
 

@@ -1,4 +1,4 @@
-#include "emulator/gadget_console.h"
+#include "emulator/posix/gadget_console.h"
 
 #include <fcntl.h>
 #include <linux/usb/ch9.h>
@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "emulator/close_fd.h"
-#include "emulator/functionfs_descriptors.h"
+#include "emulator/posix/close_fd.h"
+#include "emulator/posix/functionfs_descriptors.h"
 #include "link/wire_codes.h"
 
 namespace zq::emu {

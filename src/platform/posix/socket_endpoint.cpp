@@ -1,4 +1,4 @@
-#include "platform/socket_endpoint.h"
+#include "platform/posix/socket_endpoint.h"
 
 #include <poll.h>
 #include <sys/socket.h>

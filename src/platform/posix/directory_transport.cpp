@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/device_directory.h"
-#include "platform/socket_endpoint.h"
+#include "platform/posix/socket_endpoint.h"
 
 namespace zq {
 namespace {

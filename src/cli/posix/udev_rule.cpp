@@ -1,4 +1,4 @@
-#include "cli/udev_rule.h"
+#include "cli/posix/udev_rule.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

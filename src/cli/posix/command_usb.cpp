@@ -3,8 +3,8 @@
 #include "cli/command_context.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
-#include "cli/udev_rule.h"
-#include "cli/usb_report.h"
+#include "cli/posix/udev_rule.h"
+#include "cli/posix/usb_report.h"
 #include "platform/usb/adopted_usb_ids.h"
 #include "platform/usb/usb_listing.h"
 

@@ -1,4 +1,4 @@
-#include "emulator/functionfs_descriptors.h"
+#include "emulator/posix/functionfs_descriptors.h"
 
 #include <linux/usb/functionfs.h>
 

@@ -1,4 +1,4 @@
-#include "emulator/listen_socket.h"
+#include "emulator/posix/listen_socket.h"
 
 #include <poll.h>
 #include <sys/socket.h>
