@@ -1,8 +1,8 @@
 #include "support/scripted_endpoint.h"
 
-#include <poll.h>
-
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/cancel_signal.h"
 
@@ -112,8 +112,8 @@ namespace {
 
 // A hanging call waits on the cancel signal alone.
 IoResult WaitForCancel(const CancelSignal& cancel) {
-  pollfd p{cancel.Fd(), POLLIN, 0};
-  while (::poll(&p, 1, -1) < 0) {
+  while (!cancel.Fired()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return IoResult::kCancelled;
 }

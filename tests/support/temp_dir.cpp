@@ -1,21 +1,29 @@
 #include "support/temp_dir.h"
 
-#include <stdlib.h>
-
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace zq::test {
 
-TempDir::TempDir(std::string_view prefix) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot create a temporary folder");
+std::filesystem::path MakeTempFolder(std::string_view prefix) {
+  // A folder of a random name that did not exist before: create_directory
+  // says whether this call made it, so two tests never share one.
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  std::error_code error;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  for (int attempt = 0; !error && attempt < 100; ++attempt) {
+    const std::filesystem::path candidate =
+        base / (std::string(prefix) + "-" + std::to_string(random() % 1000000000));
+    if (std::filesystem::create_directory(candidate, error)) {
+      return candidate;
+    }
   }
-  path_ = pattern;
+  throw std::runtime_error("cannot create a temporary folder");
 }
+
+TempDir::TempDir(std::string_view prefix) : path_(MakeTempFolder(prefix)) {}
 
 TempDir::~TempDir() {
   std::error_code ignored;
