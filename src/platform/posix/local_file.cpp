@@ -43,6 +43,7 @@ std::optional<LocalFileInfo> LocalFileInfoOf(const std::filesystem::path& path, 
 LocalReadResult ReadWholeLocalFile(const std::string& path, std::uint64_t largest,
                                    std::vector<std::uint8_t>& out, int& error) {
   error = 0;
+  out.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = errno;

@@ -65,6 +65,7 @@ std::optional<LocalFileInfo> LocalFileInfoOf(const std::filesystem::path& path, 
 LocalReadResult ReadWholeLocalFile(const std::string& path, std::uint64_t largest,
                                    std::vector<std::uint8_t>& out, int& error) {
   error = 0;
+  out.clear();
   const win::Handle file(OpenForReading(path));
   if (!file.Valid()) {
     error = win::ErrnoOf(::GetLastError());

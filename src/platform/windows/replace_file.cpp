@@ -7,6 +7,10 @@
 
 #include "platform/windows/win_files.h"
 
+// <windows.h> names its own function ReplaceFile (ReplaceFileW); this file
+// defines the program's.
+#undef ReplaceFile
+
 namespace zq {
 namespace {
 
