@@ -120,6 +120,17 @@ ReplaceResult ReplaceFile(const fs::path& target, std::span<const std::uint8_t> 
     errno = EACCES;
     return ReplaceResult::kCreateFailed;
   }
+  // A file another program holds without sharing it cannot be replaced:
+  // that is found out before anything is written beside it.
+  if (exists) {
+    const win::Handle probe(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.Valid()) {
+      NoteLastError();
+      return ReplaceResult::kCreateFailed;
+    }
+  }
   fs::path name;
   const HANDLE file = CreateTemporary(folder, target.filename(), name);
   if (file == INVALID_HANDLE_VALUE) {
