@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <limits>
 #include <vector>
 
 #include "platform/windows/win_files.h"
@@ -75,8 +76,8 @@ std::optional<std::string> Utf8ToCp949(std::string_view utf8) {
   if (utf8.empty()) {
     return std::string();
   }
-  if (utf8.size() > 0x7FFFFFF) {
-    return std::nullopt;
+  if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    return std::nullopt;  // past what the system's conversions count
   }
   const int size = static_cast<int>(utf8.size());
   const int units =

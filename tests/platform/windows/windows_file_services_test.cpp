@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/local_file.h"
 #include "platform/pc_subfolders.h"
 #include "platform/replace_file.h"
 #include "platform/utf8_path.h"
@@ -100,6 +101,19 @@ TEST_F(WindowsReplaceFile, FailuresKeepTheOldFileAndLeaveNothingBeside) {
   EXPECT_EQ(ReplaceFile(dir / "sub" / "", kNew), ReplaceResult::kCreateFailed);
   EXPECT_EQ(Names(dir.Path()).size(), 2u)
       << "no temporary is left: " << testing::PrintToString(Names(dir.Path()));
+}
+
+// A device is no file: refused at once, as a pipe or a device is elsewhere.
+TEST(WindowsFileServices, ADeviceIsNotAFileToRead) {
+  std::vector<std::uint8_t> out{1};
+  int error = -1;
+  EXPECT_EQ(ReadWholeLocalFile("NUL", 1000, out, error), LocalReadResult::kOpenFailed);
+  EXPECT_TRUE(out.empty());
+  const PositionedReader device("NUL");
+  if (device.IsOpen()) {
+    ASSERT_TRUE(device.Info().has_value());
+    EXPECT_EQ(device.Info()->kind, LocalFileInfo::Kind::kOther);
+  }
 }
 
 TEST(WindowsFileServices, SystemErrorsBecomeErrnoValues) {
