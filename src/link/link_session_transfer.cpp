@@ -199,7 +199,7 @@ Status LinkSession::TransferFile(const std::string& source, const std::string& t
     return SendFile(data, targetFolder, name, onStart, onPacket);
   }
   // The PC name must stay inside the chosen folder.
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+  if (!IsSingleEntryName(name)) {
     return status::kCreateFileFailed;
   }
   if (Status s = ReceiveFile(source, name, data, onStart, onPacket); s != status::kOk) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zq {
@@ -21,6 +22,11 @@ struct LocalFileInfo {
 // nothing can be read there.
 std::optional<LocalFileInfo> LocalFileInfoOf(const std::filesystem::path& path,
                                              bool followLinks = true);
+
+// Whether `name` names one entry of a PC folder and nothing else: not empty,
+// not "." or "..", and no separator of the system's paths (on Windows neither
+// '/' nor '\\', nor a ':' that would name a drive or a stream).
+bool IsSingleEntryName(std::string_view name);
 
 enum class LocalReadResult {
   kOk,

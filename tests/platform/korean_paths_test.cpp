@@ -164,6 +164,16 @@ TEST_F(KoreanPaths, ReplacingKeepsTheNameAndLeavesNothingBeside) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
 }
 
+// Names a download may give a PC file: one entry of the chosen folder.
+TEST(SingleEntryNameTest, OnlyOneEntryOfTheFolderIsNamed) {
+  for (const char* name : {"A.TXT", kSong, ".hidden", "..A", "A..", "A B"}) {
+    EXPECT_TRUE(IsSingleEntryName(name)) << name;
+  }
+  for (const char* name : {"", ".", "..", "../A.TXT", "SUB/A.TXT", "/A.TXT", "A/"}) {
+    EXPECT_FALSE(IsSingleEntryName(name)) << name;
+  }
+}
+
 std::tm LocalMoment(int year, int month, int day, int hour, int minute, int second) {
   std::tm moment{};
   moment.tm_year = year - 1900;

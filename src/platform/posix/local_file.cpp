@@ -31,6 +31,10 @@ bool Resize(std::vector<std::uint8_t>& bytes, std::size_t size) {
 
 }  // namespace
 
+bool IsSingleEntryName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
 std::optional<LocalFileInfo> LocalFileInfoOf(const std::filesystem::path& path, bool followLinks) {
   struct stat info {};
   const int result = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);

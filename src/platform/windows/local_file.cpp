@@ -54,6 +54,11 @@ bool Resize(std::vector<std::uint8_t>& bytes, std::size_t size) {
 
 }  // namespace
 
+bool IsSingleEntryName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\:") == std::string_view::npos;
+}
+
 std::optional<LocalFileInfo> LocalFileInfoOf(const std::filesystem::path& path, bool followLinks) {
   const win::Handle file(win::OpenForAttributes(path, followLinks));
   if (!file.Valid()) {

@@ -116,6 +116,15 @@ TEST(WindowsFileServices, ADeviceIsNotAFileToRead) {
   }
 }
 
+// Windows paths also part at '\\' and name drives and streams with ':': a
+// name from the console holding one would leave the chosen folder.
+TEST(WindowsFileServices, BackslashesAndColonsNameNoSingleEntry) {
+  for (const char* name : {"..\\A.TXT", "SUB\\A.TXT", "\\A.TXT", "C:A.TXT", "A.TXT:stream"}) {
+    EXPECT_FALSE(IsSingleEntryName(name)) << name;
+  }
+  EXPECT_TRUE(IsSingleEntryName("A.TXT"));
+}
+
 TEST(WindowsFileServices, SystemErrorsBecomeErrnoValues) {
   const struct {
     DWORD error;
