@@ -181,5 +181,38 @@ TEST(WindowsFileServices, SubfoldersAreToldByTheListing) {
   EXPECT_FALSE(HasSubfolder(""));
 }
 
+// A link counts for what it names: a folder, or nothing when it dangles.
+TEST(WindowsFileServices, LinksCountForWhatTheyName) {
+  test::TempDir root("zq-links");
+  fs::create_directory(root / "elsewhere");
+  std::ofstream(root / "file");
+  const struct {
+    const char* what;
+    fs::path target;
+    bool folder;
+    bool has;
+  } cases[] = {
+      {"a link to a folder", root / "elsewhere", true, true},
+      {"a link to a file", root / "file", false, false},
+      {"a dangling link", root / "gone", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = root / (std::string("f-") + c.what);
+    fs::create_directory(folder);
+    const DWORD flags = (c.folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+                        SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    // Some systems report a link made without making it.
+    if (!::CreateSymbolicLinkW((folder / "link").c_str(), c.target.c_str(), flags) ||
+        Attributes(folder / "link") == INVALID_FILE_ATTRIBUTES) {
+      GTEST_SKIP() << "this system makes no symbolic links here";
+    }
+    EXPECT_EQ(HasSubfolder(Utf8OfPath(folder)), c.has);
+    const auto link = LocalFileInfoOf(folder / "link", false);
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->kind, LocalFileInfo::Kind::kOther);
+  }
+}
+
 }  // namespace
 }  // namespace zq
