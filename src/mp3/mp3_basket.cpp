@@ -13,6 +13,7 @@
 #include "operations/settings.h"
 #include "operations/user_interface.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -89,7 +90,7 @@ std::string Mp3Basket::ReadFailureText(Mp3Status status, const std::string& path
     // No words of its own: a file of 2 GiB or more is too large, a shorter
     // one cannot hold audio and a tag.
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
     words = !error && size >= (std::uintmax_t{1} << 31) ? Mp3StatusWords(mp3status::kTooLarge)
                                                         : Mp3StatusWords(mp3status::kNoAudio);
   }

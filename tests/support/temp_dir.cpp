@@ -8,16 +8,24 @@
 namespace zq::test {
 
 std::filesystem::path MakeTempFolder(std::string_view prefix) {
-  // A folder of a random name that did not exist before: create_directory
-  // says whether this call made it, so two tests never share one.
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  std::error_code error;
-  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  for (int attempt = 0; !error && attempt < 100; ++attempt) {
-    const std::filesystem::path candidate =
-        base / (std::string(prefix) + "-" + std::to_string(random() % 1000000000));
-    if (std::filesystem::create_directory(candidate, error)) {
-      return candidate;
+  // A new folder of a random name, made by this call alone (create_directory
+  // says whether it made it) and open to its owner only.
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = std::string(prefix) + "-";
+    for (int i = 0; i < 6; ++i) {
+      name += kLetters[random() % (sizeof kLetters - 1)];
+    }
+    std::error_code error;
+    if (std::filesystem::create_directory(base / name, error)) {
+      std::filesystem::permissions(base / name, std::filesystem::perms::owner_all, error);
+      return base / name;
+    }
+    if (error && error != std::errc::file_exists) {
+      break;
     }
   }
   throw std::runtime_error("cannot create a temporary folder");
