@@ -9,7 +9,7 @@
 
 #include "mp3/id3v2_copy.h"
 #include "platform/codepage.h"
-#include "scratch_folder.h"
+#include "mp3/scratch_folder.h"
 #include "support/fake_user_interface.h"
 #include "support/mp3_builder.h"
 
