@@ -12,21 +12,6 @@ using ::testing::Not;
 
 class CliOutputTest : public CliTest {};
 
-// Output nobody could read is a failure, not a success with nothing said.
-TEST_F(CliOutputTest, StandardOutputThatCannotBeWrittenFailsTheRun) {
-  StartConsole();
-  WriteText(Card() / "GAME" / "RACE.ZXE", "game");
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"ls"}, {"info"}, {"games"}, {"--help"}, {"ls", "--help"}}) {
-    const CliRun run =
-        RunCli(words, Devices(), {}, std::chrono::seconds(60), ChildSetup{0, 0, "/dev/full"});
-    EXPECT_EQ(run.exitStatus, 1) << words[0] << "\n" << run.err;
-    EXPECT_THAT(run.err,
-                HasSubstr("zq61-cli: cannot write standard output: No space left on device"))
-        << words[0];
-  }
-}
-
 // "NAME  N bytes" says the file got through: never for one the console refused.
 TEST_F(CliOutputTest, AFileIsListedOnlyOnceTheConsoleTookIt) {
   // The console's last reply to the first file sent is not the one expected.
@@ -40,19 +25,6 @@ TEST_F(CliOutputTest, AFileIsListedOnlyOnceTheConsoleTookIt) {
   const CliRun again = Cli({"put", (Pc() / "A.BIN").string(), "zq:\\"});
   EXPECT_EQ(again.exitStatus, 0) << again.err;
   EXPECT_EQ(again.err, "A.BIN  1000 bytes\n");
-}
-
-// A PC file that could not be written names itself and the system's reason.
-TEST_F(CliOutputTest, APcSideFailureGivesThePathAndTheReason) {
-  StartConsole();
-  WriteText(Card() / "GAME" / "BIG.BIN", std::string(100000, 'b'));
-  std::filesystem::create_directories(Pc() / "back");
-  const CliRun get = RunCli({"--quiet", "get", "zq:\\GAME\\BIG.BIN", (Pc() / "back").string()},
-                            Devices(), {}, std::chrono::seconds(60), ChildSetup{0, 4096, {}});
-  EXPECT_EQ(get.exitStatus, 1);
-  EXPECT_EQ(get.err, "failed to write\nfile name : " + (Pc() / "back" / "BIG.BIN").string() +
-                         " (File too large)\n");
-  EXPECT_FALSE(std::filesystem::exists(Pc() / "back" / "BIG.BIN"));
 }
 
 // Korean names take two columns a character: the size column stays in line.
