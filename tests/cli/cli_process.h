@@ -28,7 +28,8 @@ struct ChildSetup {
   std::string outputFile;
   // A non-zero `signal` (SIGINT or SIGTERM) is sent to the child
   // `signalAfter` after its start (the person's Ctrl-C, a kill). On Windows
-  // SIGINT is the console's Ctrl-C and SIGTERM its Ctrl-Break.
+  // SIGINT is the console's Ctrl-C and SIGTERM its Ctrl-Break (which Wine
+  // does not deliver).
   int signal = 0;
   std::chrono::milliseconds signalAfter{0};
   // Variables set (UTF-8 name, value) in the child's environment on top of
@@ -53,8 +54,8 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
 void SetTestEnvironment(const std::string& name, const std::string& value);
 
 // The built zq61-emu serving `cardDir` in `deviceDir`, started as a user
-// would; stopped (SIGTERM or Ctrl-Break, then killed) when the object goes
-// away.
+// would; stopped (SIGTERM on Linux, Ctrl-C on Windows, then killed) when the
+// object goes away.
 class EmulatorProcess {
  public:
   EmulatorProcess(const std::filesystem::path& cardDir, const std::filesystem::path& deviceDir,

@@ -119,21 +119,22 @@ void Close(HANDLE& handle) {
 }
 
 // Sends the console's Ctrl-C (SIGINT) or Ctrl-Break (anything else) to the
-// process group the child leads. Windows sends Ctrl-C to a whole console
-// only, so the child gets a console of its own, and we speak through it.
+// child. The child has a console of its own; this process joins it for the
+// moment it takes, ignoring the event itself, then goes back to its
+// parent's console. (Wine delivers Ctrl-C so, and not Ctrl-Break.)
 bool SendConsoleEvent(DWORD processId, int signal) {
   const DWORD event = signal == SIGINT ? CTRL_C_EVENT : CTRL_BREAK_EVENT;
   FreeConsole();
-  if (AttachConsole(processId) == 0) {
-    return false;
+  bool sent = false;
+  if (AttachConsole(processId) != 0) {
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    sent = GenerateConsoleCtrlEvent(event, 0) != 0;
+    // Let the event reach the child before this process leaves the console.
+    Sleep(100);
+    FreeConsole();
+    SetConsoleCtrlHandler(nullptr, FALSE);
   }
-  // This process must not take the event itself.
-  SetConsoleCtrlHandler(nullptr, TRUE);
-  const bool sent = GenerateConsoleCtrlEvent(event, event == CTRL_C_EVENT ? 0 : processId) != 0;
-  // Let the event reach the child before this process leaves the console.
-  Sleep(100);
-  FreeConsole();
-  SetConsoleCtrlHandler(nullptr, FALSE);
+  AttachConsole(ATTACH_PARENT_PROCESS);
   return sent;
 }
 
@@ -160,10 +161,9 @@ Started Start(const std::filesystem::path& program, const std::vector<std::strin
   Started started;
   // A console of its own (hidden) so that Ctrl-C and Ctrl-Break reach it
   // alone; its standard streams stay our pipes.
-  started.ok =
-      CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                     CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_CONSOLE | CREATE_NEW_PROCESS_GROUP,
-                     block.data(), nullptr, &startup, &started.info) != 0;
+  started.ok = CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                              CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_CONSOLE, block.data(),
+                              nullptr, &startup, &started.info) != 0;
   return started;
 }
 
@@ -307,7 +307,8 @@ EmulatorProcess::~EmulatorProcess() {
   }
   const auto process = reinterpret_cast<HANDLE>(process_);
   if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
-    SendConsoleEvent(static_cast<DWORD>(processId_), SIGTERM);
+    // Ctrl-C: the emulator's own way to end, removing what it announced.
+    SendConsoleEvent(static_cast<DWORD>(processId_), SIGINT);
     if (WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) {
       TerminateProcess(process, 1);
       WaitForSingleObject(process, INFINITE);
