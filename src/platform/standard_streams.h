@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ bool IsTerminal(StandardStream stream);
 // a pipe or a file the bytes go as they are; to a console on Windows they go
 // as wide characters, so that Korean names show whatever the console's code
 // page (a character cut at the end of one write is completed by the next).
+// How many bytes at the end of `utf8` begin a character whose last bytes
+// are missing (0 to 3): what a console write keeps back for the next one.
+std::size_t IncompleteUtf8Tail(std::string_view utf8);
+
 class StandardStreamWriter {
  public:
   explicit StandardStreamWriter(StandardStream stream) : stream_(stream) {}

@@ -47,21 +47,6 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-// How many bytes at the end of `bytes` begin a UTF-8 character that is not
-// complete yet (0 to 3).
-std::size_t CutCharacterBytes(std::string_view bytes) {
-  const std::size_t look = std::min<std::size_t>(bytes.size(), 3);
-  for (std::size_t back = 1; back <= look; ++back) {
-    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((byte & 0xC0) == 0x80) {
-      continue;  // a continuation byte: look further back for its lead
-    }
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return length > back ? back : 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool IsTerminal(StandardStream stream) {
@@ -88,7 +73,7 @@ int StandardStreamWriter::Write(std::string_view bytes) {
     return 0;
   }
   pending_.append(bytes);
-  const std::size_t keep = CutCharacterBytes(pending_);
+  const std::size_t keep = IncompleteUtf8Tail(pending_);
   const std::wstring wide =
       WideOfUtf8(std::string_view(pending_).substr(0, pending_.size() - keep));
   pending_.erase(0, pending_.size() - keep);
