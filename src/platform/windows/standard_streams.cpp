@@ -80,7 +80,10 @@ int StandardStreamWriter::Write(std::string_view bytes) {
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+    auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
+    if (size < rest.size() && rest[size - 1] >= 0xD800 && rest[size - 1] <= 0xDBFF) {
+      --size;  // a character's two halves go in one write
+    }
     if (WriteConsoleW(handle, rest.data(), size, &written, nullptr) == 0) {
       return ErrnoOf(GetLastError());
     }
