@@ -28,7 +28,8 @@ std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
   std::error_code error;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
        it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    const std::string relative = std::filesystem::relative(it->path(), folder).generic_string();
+    const std::u8string name = std::filesystem::relative(it->path(), folder).generic_u8string();
+    const std::string relative(name.begin(), name.end());
     if (it->is_directory()) {
       tree[relative + "/"] = "";
     } else {

@@ -3,6 +3,7 @@
 
 #include "cli/cli_fixture.h"
 #include "cli/display_width.h"
+#include "platform/utf8_path.h"
 
 namespace zq::test {
 namespace {
@@ -17,12 +18,12 @@ TEST_F(CliOutputTest, AFileIsListedOnlyOnceTheConsoleTookIt) {
   // The console's last reply to the first file sent is not the one expected.
   StartConsole({"--fault", "code:0xD0:5:0x00"});
   WriteText(Pc() / "A.BIN", std::string(1000, 'a'));
-  const CliRun put = Cli({"put", (Pc() / "A.BIN").string(), "zq:\\"});
+  const CliRun put = Cli({"put", Utf8OfPath(Pc() / "A.BIN"), "zq:\\"});
   EXPECT_EQ(put.exitStatus, 1);
   EXPECT_THAT(put.err, Not(HasSubstr("A.BIN  1000 bytes"))) << put.err;
   EXPECT_THAT(put.err, HasSubstr("communication error occurred")) << put.err;
 
-  const CliRun again = Cli({"put", (Pc() / "A.BIN").string(), "zq:\\"});
+  const CliRun again = Cli({"put", Utf8OfPath(Pc() / "A.BIN"), "zq:\\"});
   EXPECT_EQ(again.exitStatus, 0) << again.err;
   EXPECT_EQ(again.err, "A.BIN  1000 bytes\n");
 }
@@ -30,7 +31,7 @@ TEST_F(CliOutputTest, AFileIsListedOnlyOnceTheConsoleTookIt) {
 // Korean names take two columns a character: the size column stays in line.
 TEST_F(CliOutputTest, LsAlignsColumnsByTheirWidthOnScreen) {
   StartConsole();
-  WriteText(Card() / "GAME" / "\xEA\xB0\x80\xEB\x82\x98.TXT", "12345");  // 가나.TXT
+  WriteText(Card() / "GAME" / PathFromUtf8("\xEA\xB0\x80\xEB\x82\x98.TXT"), "12345");  // 가나.TXT
   WriteText(Card() / "GAME" / "AB.TXT", "12345");
   const CliRun ls = Cli({"ls", "zq:\\GAME"});
   ASSERT_EQ(ls.exitStatus, 0) << ls.err;
