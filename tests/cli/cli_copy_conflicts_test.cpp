@@ -65,10 +65,9 @@ TEST_F(CliCopyConflictsTest, GetReplacesAsCpDoes) {
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(ReadText(Pc() / "SAVE.DAT"), c.replaced ? "new content" : "old");
     EXPECT_EQ(run.out, c.summary);
-    EXPECT_EQ(
-        run.err.find("same file already exists\nfile name : " + Utf8OfPath(Pc() / "SAVE.DAT") +
-                     "\nexisting file: 3 bytes, ") != std::string::npos,
-        c.asked)
+    EXPECT_EQ(run.err.find("same file already exists\nfile name : " + PcText(Pc() / "SAVE.DAT") +
+                           "\nexisting file: 3 bytes, ") != std::string::npos,
+              c.asked)
         << run.err;
     EXPECT_EQ(run.err.find("lost"), std::string::npos);
   }
@@ -129,7 +128,7 @@ TEST_F(CliCopyConflictsTest, NamesDifferingOnlyInCaseWriteNothing) {
   const auto before = Tree(Card());
   const CliRun put = Cli({"put", Utf8OfPath(Pc() / "PAIR"), "zq:\\GAME"});
   EXPECT_EQ(put.exitStatus, 1);
-  const std::string pair = Utf8OfPath(Pc() / "PAIR");
+  const std::string pair = PcText(Pc() / "PAIR");
   EXPECT_EQ(put.err, "names differing only in case are one name in SMC\nfile name : " + pair +
                          "/A.TXT and " + pair + "/a.txt\n");
   EXPECT_EQ(Tree(Card()), before);

@@ -39,6 +39,11 @@ std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
   return tree;
 }
 
+std::string PcText(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 void WriteText(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
