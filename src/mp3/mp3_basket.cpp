@@ -13,6 +13,7 @@
 #include "operations/settings.h"
 #include "operations/user_interface.h"
 #include "platform/codepage.h"
+#include "platform/user_folders.h"
 #include "platform/utf8_path.h"
 
 namespace zq {
@@ -76,8 +77,7 @@ std::int64_t Mp3Basket::FreeSpaceForBasket(bool diskQueryOk, std::uint32_t freeB
 }
 
 std::string Mp3Basket::DefaultPcFolder() {
-  const char* home = std::getenv("HOME");
-  return PcFolderBrowser::WithSeparator(home != nullptr && *home != '\0' ? home : "/");
+  return PcFolderBrowser::WithSeparator(Utf8OfPath(HomeFolder().generic_u8string()));
 }
 
 void Mp3Basket::SetThisFolderAsDefault() {
