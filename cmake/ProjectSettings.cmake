@@ -4,9 +4,11 @@ target_compile_options(zq_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
 if(WIN32)
-  # mingw-w64's GCC 12 warns of overlapping copies inside std::string's own
-  # inlined code, where there are none.
-  target_compile_options(zq_warnings INTERFACE -Wno-restrict)
+  # mingw-w64's GCC 12 warns of overlapping and out-of-bounds copies inside
+  # the standard library's own inlined code (std::string, std::copy of a few
+  # bytes) where there are none.
+  target_compile_options(zq_warnings INTERFACE -Wno-restrict -Wno-array-bounds
+                       -Wno-stringop-overread)
 endif()
 
 # Fuzzing: every library gets libFuzzer's edge counters; the targets link its main.

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/utf8_path.h"
+#include "support/temp_dir.h"
 
 namespace zq::test {
 
@@ -13,13 +14,7 @@ namespace zq::test {
 // holds when the test ends.
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zq-mp3-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "cannot create a scratch folder";
-    }
-    path_ = pattern;
-  }
+  ScratchFolder() : path_(MakeTempFolder("zq-mp3")) {}
   ~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -28,9 +23,11 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string operator/(const std::string& name) const {
+    return Utf8OfPath(path_ / PathFromUtf8(name));
+  }
   // The folder as the basket holds it: with a trailing separator.
-  std::string Folder() const { return path_.string() + "/"; }
+  std::string Folder() const { return Utf8OfPath(path_) + "/"; }
 
  private:
   std::filesystem::path path_;
