@@ -1,7 +1,5 @@
 #include "support/scripted_endpoint.h"
 
-#include <poll.h>
-
 #include <algorithm>
 
 #include "platform/cancel_signal.h"
@@ -112,9 +110,7 @@ namespace {
 
 // A hanging call waits on the cancel signal alone.
 IoResult WaitForCancel(const CancelSignal& cancel) {
-  pollfd p{cancel.Fd(), POLLIN, 0};
-  while (::poll(&p, 1, -1) < 0) {
-  }
+  cancel.WaitFired(std::chrono::milliseconds(-1));
   return IoResult::kCancelled;
 }
 
