@@ -161,7 +161,11 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
         return std::nullopt;
       }
       options.console.deviceDir = text;
-    } else if (arg == "--usb-gadget" && CanBeUsbGadget()) {
+    } else if (arg == "--usb-gadget") {
+      if (!CanBeUsbGadget()) {
+        error = "unknown option: " + arg;
+        return std::nullopt;
+      }
       if (!value(text)) {
         return std::nullopt;
       }
