@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -23,6 +25,10 @@ namespace {
 // each must find an instance listening even before the loop has made the
 // next one.
 constexpr std::size_t kListening = 4;
+
+// How long a host's PIPE02 waits for its PIPE00 partner to be seen: the
+// system may report the two connections in either order.
+constexpr std::chrono::milliseconds kPartnerWait{2000};
 
 // Consoles opened by this process so far: the first takes the prefix
 // "zq61-emu-<pid>", later ones "zq61-emu-<pid>-<n>".
@@ -56,13 +62,16 @@ struct Console::Endpoints {
   std::vector<Instance> listening02;
   std::deque<Instance> waiting00;  // console-to-host connections not yet paired
   std::deque<Instance> waiting02;  // host-to-console connections waiting for their session
+  // When the first of waiting02 started to wait for a partner; unset while
+  // none waits.
+  std::optional<std::chrono::steady_clock::time_point> partnerWaitSince;
   Instance session00;
   Instance session02;
 };
 
 bool Console::Endpoints::Listen(std::vector<Instance>& listening, const char* pipe, bool first,
                                 DWORD& error) {
-  auto instance = PipeInstance::Listen(prefix + "\\" + pipe, first, error);
+  auto instance = PipeInstance::Make(prefix + "\\" + pipe, first, error);
   if (!instance) {
     return false;
   }
@@ -72,6 +81,9 @@ bool Console::Endpoints::Listen(std::vector<Instance>& listening, const char* pi
 
 void Console::Endpoints::Accept(std::vector<Instance>& listening, std::deque<Instance>& waiting,
                                 const char* pipe) {
+  // Only this thread awaits connections (see PipeInstance::Make).
+  const auto notListening = [](const Instance& in) { return !in->StartListening(); };
+  std::erase_if(listening, notListening);
   for (auto it = listening.begin(); it != listening.end();) {
     if ((*it)->Connected()) {
       waiting.push_back(std::move(*it));
@@ -85,6 +97,7 @@ void Console::Endpoints::Accept(std::vector<Instance>& listening, std::deque<Ins
   DWORD error = 0;
   while (listening.size() < kListening && Listen(listening, pipe, false, error)) {
   }
+  std::erase_if(listening, notListening);
 }
 
 void Console::Endpoints::AcceptAll() {
@@ -98,6 +111,17 @@ void Console::Endpoints::AcceptAll() {
 
 bool Console::Endpoints::StartSession() {
   while (!waiting02.empty()) {
+    if (waiting00.empty() && !waiting02.front()->PeerClosed()) {
+      // Its PIPE00 may not have been reported yet: wait a little for it.
+      const auto now = std::chrono::steady_clock::now();
+      if (!partnerWaitSince) {
+        partnerWaitSince = now;
+      }
+      if (now - *partnerWaitSince < kPartnerWait) {
+        return false;
+      }
+    }
+    partnerWaitSince.reset();
     Instance in = std::move(waiting02.front());
     waiting02.pop_front();
     if (waiting00.empty() || in->PeerClosed()) {
@@ -274,9 +298,13 @@ void Console::Run() {
       handles.push_back(e.session02->Event());
       handles.push_back(e.session00->Event());  // ends when the host closes its end
     }
-    const DWORD timeout = e.session02 && responder_.InBlock()
-                              ? static_cast<DWORD>(config_.blockGap.count())
-                              : INFINITE;
+    DWORD timeout = e.session02 && responder_.InBlock()
+                        ? static_cast<DWORD>(config_.blockGap.count())
+                        : INFINITE;
+    if (!e.session02 && e.partnerWaitSince) {
+      // A host's PIPE02 waits for its partner: look again when its wait ends.
+      timeout = 50;
+    }
     const DWORD ready = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(),
                                                  FALSE, timeout);
     if (ready == WAIT_OBJECT_0) {
@@ -286,6 +314,9 @@ void Console::Run() {
     if (ready == WAIT_FAILED) {
       Log("WaitForMultipleObjects failed: error " + std::to_string(::GetLastError()));
       return;
+    }
+    if (ready == WAIT_TIMEOUT && !e.session02) {
+      continue;
     }
     if (ready == WAIT_TIMEOUT) {
       // The host stopped inside a block. Its remaining data packets must

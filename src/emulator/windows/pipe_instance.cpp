@@ -1,5 +1,7 @@
 #include "emulator/windows/pipe_instance.h"
 
+#include "platform/windows/overlapped_result.h"
+
 namespace zq::emu {
 namespace {
 
@@ -9,8 +11,8 @@ constexpr DWORD kPipeBuffer = 64 * 1024;
 
 }  // namespace
 
-std::unique_ptr<PipeInstance> PipeInstance::Listen(const std::string& name, bool first,
-                                                   DWORD& error) {
+std::unique_ptr<PipeInstance> PipeInstance::Make(const std::string& name, bool first,
+                                                 DWORD& error) {
   HANDLE pipe = ::CreateNamedPipeA(
       name.c_str(),
       PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
@@ -28,23 +30,31 @@ std::unique_ptr<PipeInstance> PipeInstance::Listen(const std::string& name, bool
   }
   std::unique_ptr<PipeInstance> instance(new PipeInstance(pipe, event));
   instance->overlapped_.hEvent = event;
-  if (::ConnectNamedPipe(pipe, &instance->overlapped_)) {
-    instance->connected_ = true;
-  } else {
-    switch (::GetLastError()) {
-      case ERROR_IO_PENDING:
-        instance->pending_ = true;
-        break;
-      case ERROR_PIPE_CONNECTED:  // a host came between the creation and the call
-      case ERROR_NO_DATA:         // ... and has closed again: a probe
-        instance->connected_ = true;
-        break;
-      default:
-        error = ::GetLastError();
-        return nullptr;
-    }
-  }
   return instance;
+}
+
+bool PipeInstance::StartListening() {
+  if (pending_ || connected_) {
+    return true;
+  }
+  overlapped_ = OVERLAPPED{};
+  overlapped_.hEvent = event_;
+  ::ResetEvent(event_);
+  if (::ConnectNamedPipe(pipe_, &overlapped_)) {
+    connected_ = true;
+    return true;
+  }
+  switch (::GetLastError()) {
+    case ERROR_IO_PENDING:
+      pending_ = true;
+      return true;
+    case ERROR_PIPE_CONNECTED:  // a host came between the creation and the call
+    case ERROR_NO_DATA:         // ... and has closed again: a probe
+      connected_ = true;
+      return true;
+    default:
+      return false;
+  }
 }
 
 PipeInstance::~PipeInstance() {
@@ -60,7 +70,9 @@ void PipeInstance::CancelPending() {
   if (pending_) {
     ::CancelIoEx(pipe_, &overlapped_);
     DWORD n = 0;
-    ::GetOverlappedResult(pipe_, &overlapped_, &n, TRUE);
+    if (::WaitForSingleObject(event_, 5000) == WAIT_OBJECT_0) {
+      FinishedOverlappedResult(pipe_, &overlapped_, &n);
+    }
     pending_ = false;
   }
 }
@@ -78,7 +90,7 @@ bool PipeInstance::Connected() {
   }
   DWORD n = 0;
   pending_ = false;
-  connected_ = ::GetOverlappedResult(pipe_, &overlapped_, &n, FALSE) ||
+  connected_ = FinishedOverlappedResult(pipe_, &overlapped_, &n) ||
                ::GetLastError() == ERROR_NO_DATA || ::GetLastError() == ERROR_PIPE_CONNECTED;
   return connected_;
 }
@@ -107,7 +119,7 @@ bool PipeInstance::StartRead() {
 
 bool PipeInstance::TakeRead(std::size_t& length) {
   DWORD n = 0;
-  const BOOL ok = ::GetOverlappedResult(pipe_, &overlapped_, &n, FALSE);
+  const BOOL ok = FinishedOverlappedResult(pipe_, &overlapped_, &n);
   const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
   pending_ = false;
   length = n;
@@ -131,8 +143,8 @@ bool PipeInstance::TakeRead(std::size_t& length) {
     if (started != ERROR_IO_PENDING && started != ERROR_MORE_DATA) {
       return true;  // what was read is served; the pipe's state shows at the next read
     }
-    if (::GetOverlappedResult(pipe_, &drop, &dropped, TRUE) ||
-        ::GetLastError() != ERROR_MORE_DATA) {
+    ::WaitForSingleObject(event_, INFINITE);
+    if (FinishedOverlappedResult(pipe_, &drop, &dropped) || ::GetLastError() != ERROR_MORE_DATA) {
       return true;
     }
   }
@@ -151,9 +163,10 @@ bool PipeInstance::Write(const std::uint8_t* bytes, std::size_t length, HANDLE s
     HANDLE handles[2] = {written, stop};
     if (::WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) {
       ::CancelIoEx(pipe_, &overlapped);
+      ::WaitForSingleObject(written, INFINITE);
     }
     DWORD n = 0;
-    ok = ::GetOverlappedResult(pipe_, &overlapped, &n, TRUE) && n == length;
+    ok = FinishedOverlappedResult(pipe_, &overlapped, &n) && n == length;
   }
   ::CloseHandle(written);
   return ok;

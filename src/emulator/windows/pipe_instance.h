@@ -17,8 +17,13 @@ namespace zq::emu {
 class PipeInstance {
  public:
   // nullptr when the pipe cannot be made; `first` fails when another
-  // program already serves that name. `error` is GetLastError's value.
-  static std::unique_ptr<PipeInstance> Listen(const std::string& name, bool first, DWORD& error);
+  // program already serves that name. `error` is GetLastError's value. A
+  // host can connect at once; the connection is awaited (`StartListening`)
+  // by the thread that serves the pipe, since under Wine an overlapped
+  // call's outcome is written by the thread that made it.
+  static std::unique_ptr<PipeInstance> Make(const std::string& name, bool first, DWORD& error);
+  // Awaits a host's connection; false when the pipe cannot.
+  bool StartListening();
   ~PipeInstance();
   PipeInstance(const PipeInstance&) = delete;
   PipeInstance& operator=(const PipeInstance&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/windows/pipe_endpoint.h"
 
+#include "platform/windows/overlapped_result.h"
 #include "platform/windows/windows_api.h"
 
 #include <algorithm>
@@ -98,13 +99,13 @@ void PipeEndpoint::CancelInFlight() {
     return;
   }
   DWORD moved = 0;
-  ::GetOverlappedResult(handle_, &slot_->overlapped, &moved, FALSE);
+  FinishedOverlappedResult(handle_, &slot_->overlapped, &moved);
   slot_->inFlight = false;
 }
 
 IoResult PipeEndpoint::Finish(std::size_t& moved) {
   DWORD n = 0;
-  const BOOL ok = ::GetOverlappedResult(handle_, &slot_->overlapped, &n, FALSE);
+  const BOOL ok = FinishedOverlappedResult(handle_, &slot_->overlapped, &n);
   const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
   slot_->inFlight = false;
   moved = ok ? n : 0;
@@ -151,22 +152,28 @@ void PipeEndpoint::DropRestOfMessage() {
     }
     if (::WaitForSingleObject(slot_->event, Milliseconds(kQuiet)) != WAIT_OBJECT_0) {
       ::CancelIoEx(handle_, &overlapped);
-      ::GetOverlappedResult(handle_, &overlapped, &n, TRUE);
+      if (::WaitForSingleObject(slot_->event, Milliseconds(kReapLimit)) == WAIT_OBJECT_0) {
+        FinishedOverlappedResult(handle_, &overlapped, &n);
+      }
       return;
     }
-    if (::GetOverlappedResult(handle_, &overlapped, &n, FALSE) ||
-        ::GetLastError() != ERROR_MORE_DATA) {
+    if (FinishedOverlappedResult(handle_, &overlapped, &n) || ::GetLastError() != ERROR_MORE_DATA) {
       return;  // the message's last part
     }
   }
 }
 
-long PipeEndpoint::Queued() {
+long PipeEndpoint::Queued(bool* broken) {
   DWORD available = 0;
   if (::PeekNamedPipe(handle_, nullptr, 0, nullptr, &available, nullptr)) {
     return static_cast<long>(std::min<DWORD>(available, 0x7fffffff));
   }
-  ErrorResult(::GetLastError());  // a broken pipe marks the endpoint gone
+  // Under Wine a pipe whose console has not yet taken the connection can
+  // peek as broken: only a read or write says for sure.
+  if (broken != nullptr) {
+    const DWORD error = ::GetLastError();
+    *broken = error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+  }
   return -1;
 }
 
@@ -263,9 +270,9 @@ IoResult PipeEndpoint::TryRead(std::span<std::uint8_t> buffer, std::size_t& tran
     }
   }
   if (Queued() <= 0) {
-    // Nothing queued, or a driver's pipe that cannot say: the blocking
-    // read waits for it.
-    return gone_ ? IoResult::kGone : IoResult::kWouldBlock;
+    // Nothing queued, or a pipe that cannot say: the blocking read waits
+    // for it, or finds it broken.
+    return IoResult::kWouldBlock;
   }
   if (const IoResult r = StartRead(buffer.size()); r != IoResult::kOk) {
     return r;
@@ -304,10 +311,8 @@ IoResult PipeEndpoint::Read(std::span<std::uint8_t> buffer, std::size_t& transfe
 }
 
 bool PipeEndpoint::PeerGone() {
-  if (!gone_) {
-    Queued();
-  }
-  return gone_;
+  bool broken = false;
+  return gone_ || (Queued(&broken) < 0 && broken);
 }
 
 void PipeEndpoint::Resync() {
@@ -321,7 +326,7 @@ void PipeEndpoint::Resync() {
   const auto until = Clock::now() + kResyncLimit;
   while (!stuck_ && !gone_ && Clock::now() < until) {
     const long queued = Queued();
-    if (queued == 0 || gone_) {
+    if (queued == 0) {
       return;
     }
     // A queued message is read at once; on a driver's pipe a read that

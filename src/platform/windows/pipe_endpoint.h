@@ -46,7 +46,8 @@ class PipeEndpoint final : public Endpoint {
                 const CancelSignal& cancel) override;
   IoResult TryWrite(std::span<const std::uint8_t> packet, std::size_t& transferred) override;
   IoResult TryRead(std::span<std::uint8_t> buffer, std::size_t& transferred) override;
-  // A named pipe whose peer closed; a driver's pipe cannot tell.
+  // A named pipe whose peer closed, or one that failed a call for good; a
+  // driver's pipe cannot tell.
   bool PeerGone() override;
   // Read pipe: drops every packet already queued (a named pipe), or reads
   // until the pipe stays quiet for kQuiet (a driver's pipe). Write pipe:
@@ -78,8 +79,8 @@ class PipeEndpoint final : public Endpoint {
   void DropRestOfMessage();
   IoResult ErrorResult(unsigned long error);
   // Bytes queued on a named pipe; -1 when the handle is no named pipe or
-  // the pipe is broken (then gone_ is set).
-  long Queued();
+  // the peek fails (`broken`: it said the pipe is broken).
+  long Queued(bool* broken = nullptr);
 
   struct Slot;
   void* handle_;

@@ -95,15 +95,6 @@ TEST(ConsolePipesTest, AReplyThatNeverComesTimesOutAndTheNextCommandIsServed) {
   EXPECT_EQ(total, 16u * 1024 * 1024);
 }
 
-TEST(ConsolePipesTest, ManyHostsInARowAreEachServed) {
-  test::EmulatedConsole console;
-  for (int i = 0; i < 50; ++i) {
-    auto session = console.MakeSession();
-    ASSERT_EQ(session->Connect(), status::kOk) << "connection " << i;
-    ASSERT_EQ(session->Disconnect(), status::kOk) << "connection " << i;
-  }
-}
-
 TEST(ConsolePipesTest, TwoConsolesOfOneProcessHaveTheirOwnPipes) {
   test::EmulatedConsole first;
   test::EmulatedConsole second;

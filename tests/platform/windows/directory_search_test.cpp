@@ -9,6 +9,7 @@
 
 #include "emulator/console.h"
 #include "link/link_session.h"
+#include "platform/console_presence.h"
 #include "platform/device_directory.h"
 #include "platform/directory_transport.h"
 #include "platform/transport_choice.h"

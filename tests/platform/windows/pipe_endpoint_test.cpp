@@ -125,20 +125,44 @@ TEST(PipeEndpointTest, APeerThatClosesIsGoneForReadsAndWrites) {
   EXPECT_EQ(f.out->Write(PacketOf(0x20, 0), moved, f.cancel), IoResult::kGone);
 }
 
-TEST(PipeEndpointTest, AWrittenBehindPacketThatFailedFailsTheReadForItsReply) {
+TEST(PipeEndpointTest, AWrittenBehindPacketThatFailsFailsTheReadForItsReply) {
   PipeFixture f;
   ASSERT_TRUE(f.in && f.out);
   std::size_t moved = 0;
+  // Packets the console does not read fill its pipe until one stays in
+  // flight behind the caller's back.
+  int written = 0;
+  IoResult r = IoResult::kOk;
+  while (written < 64 && (r = f.out->TryWrite(PacketOf(0x20, 0), moved)) == IoResult::kOk) {
+    ++written;
+  }
+  if (r != IoResult::kWouldBlock) {
+    GTEST_SKIP() << "the pipe took " << written << " packets without waiting";
+  }
+  // The console goes: the packet in flight fails, and the read for its
+  // reply says so at once instead of waiting for a reply that cannot come.
+  CancelSignal done;
+  std::thread safety([&] {
+    if (!done.WaitFired(3000ms)) {
+      f.cancel.Fire();  // a read that waits for ever fails the test, not the run
+    }
+  });
   f.fromHost.Close();
-  // The packet may be refused at once or fail behind: either way, no
-  // reply is waited for.
-  const IoResult written = f.out->TryWrite(PacketOf(0x20, 0), moved);
   std::vector<std::uint8_t> buffer(256);
   const auto start = std::chrono::steady_clock::now();
-  const IoResult read = f.in->Read(buffer, moved, f.cancel);
-  EXPECT_TRUE(written == IoResult::kGone || read == IoResult::kGone)
-      << static_cast<int>(written) << " " << static_cast<int>(read);
+  EXPECT_EQ(f.in->Read(buffer, moved, f.cancel), IoResult::kGone);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+  done.Fire();
+  safety.join();
+}
+
+TEST(PipeEndpointTest, AWriteToAClosedPipeIsRefusedAtOnce) {
+  PipeFixture f;
+  ASSERT_TRUE(f.out);
+  f.fromHost.Close();
+  std::size_t moved = 0;
+  EXPECT_EQ(f.out->TryWrite(PacketOf(0x20, 0), moved), IoResult::kGone);
+  EXPECT_EQ(moved, 0u);
 }
 
 TEST(PipeEndpointTest, ResyncDropsWhatIsLeftOfOldReplies) {
