@@ -88,7 +88,7 @@ void Console::Endpoints::Accept(std::vector<Instance>& listening, std::deque<Ins
     if ((*it)->Connected()) {
       waiting.push_back(std::move(*it));
       it = listening.erase(it);
-    } else if ((*it)->Finished()) {
+    } else if ((*it)->Failed()) {
       it = listening.erase(it);  // the connection failed: a fresh instance replaces it
     } else {
       ++it;

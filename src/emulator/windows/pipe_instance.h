@@ -34,6 +34,8 @@ class PipeInstance {
   bool Finished() const;
   // A host has connected (at once, or the awaited connection came).
   bool Connected();
+  // The awaited connection ended in a failure (seen by Connected()).
+  bool Failed() const { return !pending_ && !connected_; }
   // Whether the host has closed its end; a packet still queued is no
   // departure.
   bool PeerClosed() const;

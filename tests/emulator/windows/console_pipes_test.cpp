@@ -95,6 +95,19 @@ TEST(ConsolePipesTest, AReplyThatNeverComesTimesOutAndTheNextCommandIsServed) {
   EXPECT_EQ(total, 16u * 1024 * 1024);
 }
 
+TEST(ConsolePipesTest, EveryHostOfManyInARowIsServed) {
+  // A host that connects right after another left: a connection the
+  // system reports while the console looks at it must be taken, never
+  // mistaken for a failed one and closed (seen once in some tens of
+  // connections under Wine).
+  test::EmulatedConsole console;
+  for (int i = 0; i < 200; ++i) {
+    auto session = console.MakeSession();
+    ASSERT_EQ(session->Connect(), status::kOk) << "connection " << i;
+    ASSERT_EQ(session->Disconnect(), status::kOk) << "connection " << i;
+  }
+}
+
 TEST(ConsolePipesTest, TwoConsolesOfOneProcessHaveTheirOwnPipes) {
   test::EmulatedConsole first;
   test::EmulatedConsole second;
