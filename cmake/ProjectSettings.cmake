@@ -58,7 +58,13 @@ function(zq_add_test name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARGN} zq_warnings)
+  # The Windows build's tests run under Wine; their names say so.
+  set(prefix "")
+  if(WIN32)
+    set(prefix "windows:")
+  endif()
   gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${prefix}"
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

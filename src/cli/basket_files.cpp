@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "cli/pc_path.h"
 #include "mp3/basket_names.h"
+#include "platform/utf8_path.h"
 
 namespace zq::cli {
 
@@ -11,9 +13,10 @@ std::optional<std::vector<std::size_t>> AddToBasket(Mp3Basket& basket,
   std::vector<std::size_t> rows;
   for (const std::string& file : files) {
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(file, error).lexically_normal();
-    basket.Browser().SetFolder(PcFolderBrowser::WithSeparator(path.parent_path().string()));
-    const std::string name = path.filename().string();
+    const std::filesystem::path path =
+        std::filesystem::absolute(PathFromUtf8(file), error).lexically_normal();
+    basket.Browser().SetFolder(PcFolderBrowser::WithSeparator(PcPathText(path.parent_path())));
+    const std::string name = Utf8OfPath(path.filename());
     const std::size_t before = basket.Rows().size();
     basket.AddFiles({name});
     if (basket.Rows().size() == before) {

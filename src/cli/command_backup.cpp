@@ -6,6 +6,7 @@
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
 #include "packages/uninstall.h"
+#include "platform/utf8_path.h"
 
 namespace zq::cli {
 
@@ -29,7 +30,7 @@ int RunBackup(CommandContext& context, const Command& self, const std::vector<st
   if (!name) {
     return kExitFailed;
   }
-  context.Ui().QueueFolder(std::filesystem::path(*folder).parent_path().string());
+  context.Ui().QueueFolder(PcPathText(PathFromUtf8(*folder).parent_path()));
   return ExitFor(BackUpSelected(*device, *name, context.ProgramFolder()));
 }
 

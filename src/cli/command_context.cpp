@@ -4,12 +4,10 @@
 #include <ostream>
 
 #include "cli/command_table.h"
+#include "cli/connect_failure_hints.h"
 #include "cli/exit_status.h"
-#include "cli/posix/usb_report.h"
-#include "operations/console_hints.h"
 #include "platform/transport_choice.h"
-#include "platform/usb/usb_listing.h"
-#include "platform/usb/usb_transport.h"
+#include "platform/user_folders.h"
 
 namespace zq::cli {
 
@@ -34,21 +32,8 @@ DeviceOperations* CommandContext::Device() {
     device_ = std::make_unique<DeviceOperations>(*link_, ui_);
     link_->Reset();
     connected_ = device_->ConnectDevice();
-    if (!connected_ && transport.usb) {
-      if (!transport.usb->Denied().empty()) {
-        err_ << UsbPermissionHint(transport.usb->Denied());
-      }
-      if (!transport.usb->Busy().empty()) {
-        err_ << "zq61-cli: " << HeldConsolesHint(transport.usb->Busy());
-      }
-      // Each device that could be the console if its ID were adopted.
-      std::string error;
-      for (const UsbCandidate& device : ListUsbCandidates(ConsoleUsbIds(), error)) {
-        if (!device.listed) {
-          err_ << "zq61-cli: " << AdoptionHint(device);
-        }
-      }
-      err_.flush();
+    if (!connected_) {
+      ExplainConnectFailure(transport, err_);
     }
   }
   return connected_ ? device_.get() : nullptr;
@@ -67,9 +52,7 @@ int CommandContext::TransferExit(bool succeeded) {
 }
 
 std::filesystem::path CommandContext::ProgramFolder() const {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : executable.parent_path();
+  return ExecutableFolder();
 }
 
 int CommandContext::UsageError(const Command& command, const std::string& problem) {

@@ -5,6 +5,7 @@
 #include "cli/command_context.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "cli/pc_path.h"
 #include "mp3/basket_names.h"
 #include "mp3/genre_table.h"
 
@@ -70,7 +71,7 @@ int RunMp3Send(CommandContext& context, const Command& self,
   std::uint32_t used = 0;
   std::uint32_t free = 0;
   const bool diskOk = device->ShowDiskInfo(total, used, free);
-  Mp3Basket basket(context.Ui(), context.Config(), context.ProgramFolder().string() + "/",
+  Mp3Basket basket(context.Ui(), context.Config(), PcPathText(context.ProgramFolder()) + "/",
                    Mp3Basket::FreeSpaceForBasket(diskOk, free));
   const auto rows = AddToBasket(basket, files);
   if (!rows) {

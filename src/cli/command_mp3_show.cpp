@@ -4,6 +4,7 @@
 #include "cli/command_context.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "cli/pc_path.h"
 #include "mp3/genre_table.h"
 #include "operations/shown_names.h"
 #include "platform/codepage.h"
@@ -19,7 +20,7 @@ int RunMp3Show(CommandContext& context, const Command& self,
   if (words.size() != 1) {
     return context.UsageError(self, "one MP3 file expected");
   }
-  Mp3Basket basket(context.Ui(), context.Config(), context.ProgramFolder().string() + "/", 0);
+  Mp3Basket basket(context.Ui(), context.Config(), PcPathText(context.ProgramFolder()) + "/", 0);
   const auto rows = AddToBasket(basket, words);
   if (!rows || rows->empty()) {
     return kExitFailed;

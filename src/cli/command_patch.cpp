@@ -5,6 +5,7 @@
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
 #include "packages/patch.h"
+#include "platform/utf8_path.h"
 
 namespace zq::cli {
 
@@ -22,8 +23,7 @@ int RunPatch(CommandContext& context, const Command& self, const std::vector<std
   if (device == nullptr) {
     return kExitFailed;
   }
-  return ExitFor(
-      ApplyPatch(*device, words[0], std::filesystem::path(*backupFolder).parent_path(), true));
+  return ExitFor(ApplyPatch(*device, words[0], PathFromUtf8(*backupFolder).parent_path(), true));
 }
 
 }  // namespace zq::cli

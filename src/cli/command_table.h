@@ -18,8 +18,15 @@ struct Command {
   int (*run)(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 };
 
+// Every command of this build: those of every build, then SystemCommands().
 std::span<const Command> Commands();
 const Command* FindCommand(std::string_view name);
+
+// The commands only some systems' builds have (the mount and the USB
+// devices on Linux), and the usage text's closing note, which says where
+// this build looks for the console and what its exit statuses mean.
+std::span<const Command> SystemCommands();
+std::string_view SystemUsageNote();
 
 // The program's usage text, listing every command.
 std::string ProgramUsage();
@@ -43,9 +50,6 @@ int RunUninstall(CommandContext& context, const Command& self,
 int RunBackup(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 int RunMp3(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 int RunMp3Show(CommandContext& context, const Command& self, const std::vector<std::string>& words);
-int RunUsb(CommandContext& context, const Command& self, const std::vector<std::string>& words);
-int RunMount(CommandContext& context, const Command& self, const std::vector<std::string>& words);
-int RunUmount(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 int RunMp3Send(CommandContext& context, const Command& self, const std::vector<std::string>& words);
 
 }  // namespace zq::cli

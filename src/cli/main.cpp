@@ -1,24 +1,28 @@
 // zq61-cli: the console's device operations from a terminal.
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_program.h"
-#include "cli/posix/fd_output.h"
+#include "cli/standard_output_buffer.h"
 #include "cli/stop_signals.h"
+#include "platform/program_arguments.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
   zq::cli::CatchStopSignals();
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  zq::cli::FdOutputBuffer output(STDOUT_FILENO);
+  const std::vector<std::string> arguments = zq::ProgramArguments(argc, argv);
+  zq::cli::StandardOutputBuffer output(zq::StandardStream::kOutput);
+  zq::cli::StandardOutputBuffer errors(zq::StandardStream::kError);
   std::ostream out(&output);
+  // Messages and progress go out as they are made, as on std::cerr.
+  std::ostream err(&errors);
+  err << std::unitbuf;
   zq::cli::ProgramStreams streams{out,
-                                  std::cerr,
+                                  err,
                                   std::cin,
-                                  isatty(STDIN_FILENO) != 0,
-                                  isatty(STDERR_FILENO) != 0,
+                                  zq::IsTerminal(zq::StandardStream::kInput),
+                                  zq::IsTerminal(zq::StandardStream::kError),
                                   [&output] { return output.Error(); },
                                   zq::cli::StopSignalCaught};
   return zq::cli::RunProgram(arguments, streams);

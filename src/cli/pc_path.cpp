@@ -3,18 +3,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 namespace zq::cli {
 
 namespace {
 
+// Absolute and normal, without a trailing separator unless it is a root
+// ("/", "C:/").
 std::string Normal(const std::string& argument) {
   std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(argument, error).lexically_normal();
-  std::string text = path.string();
-  while (text.size() > 1 && text.back() == '/') {
-    text.pop_back();
+  std::filesystem::path path =
+      std::filesystem::absolute(PathFromUtf8(argument), error).lexically_normal();
+  while (path.has_relative_path() && !path.has_filename()) {
+    path = path.parent_path();
   }
-  return text;
+  return PcPathText(path);
 }
 
 }  // namespace
@@ -25,12 +29,12 @@ std::optional<std::string> ExistingPcItem(const std::string& argument) {
   }
   const std::string path = Normal(argument);
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = std::filesystem::status(PathFromUtf8(path), error);
   if (error || !std::filesystem::exists(status)) {
     return std::nullopt;
   }
   if (std::filesystem::is_directory(status)) {
-    return path == "/" ? path : path + '/';
+    return path.back() == '/' ? path : path + '/';
   }
   return path;
 }
@@ -41,6 +45,11 @@ std::optional<std::string> ExistingPcFolder(const std::string& argument) {
     return std::nullopt;
   }
   return path;
+}
+
+std::string PcPathText(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace zq::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,8 @@ std::optional<std::string> ExistingPcItem(const std::string& argument);
 // A PC folder given on the command line, absolute and ending in '/';
 // nullopt when it is not an existing folder.
 std::optional<std::string> ExistingPcFolder(const std::string& argument);
+
+// A PC path as the program's texts hold it: UTF-8, '/'-separated.
+std::string PcPathText(const std::filesystem::path& path);
 
 }  // namespace zq::cli

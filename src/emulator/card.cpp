@@ -1,15 +1,15 @@
 #include "emulator/card.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <ctime>
 #include <fstream>
 #include <system_error>
 
 #include "emulator/card_names.h"
 #include "platform/codepage.h"
+#include "platform/local_file.h"
+#include "platform/local_time.h"
 #include "platform/replace_file.h"
+#include "platform/utf8_path.h"
 
 namespace zq::emu {
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ std::uint64_t Clusters(std::uint64_t bytes) {
 
 // The card name of a host entry, or nullopt when a card cannot hold it.
 std::optional<std::string> CardName(const fs::path& host) {
-  std::optional<std::string> name = Utf8ToCp949(host.filename().string());
+  std::optional<std::string> name = Utf8ToCp949(Utf8OfPath(host.filename()));
   if (!name || !IsShortName(*name)) {
     return std::nullopt;
   }
@@ -56,20 +56,16 @@ std::optional<std::string> HostName(std::string_view cardName) {
 }
 
 void FillDate(const fs::path& host, CardEntry& e) {
-  struct stat info {};
-  if (::stat(host.c_str(), &info) != 0) {
+  const std::optional<LocalFileInfo> info = LocalFileInfoOf(host);
+  const std::optional<LocalTime> local = info ? LocalTimeOf(info->lastWriteSeconds) : std::nullopt;
+  if (!local) {
     return;
   }
-  std::tm local{};
-  const std::time_t t = info.st_mtime;
-  if (::localtime_r(&t, &local) == nullptr) {
-    return;
-  }
-  e.year = static_cast<std::uint16_t>(local.tm_year + 1900);
-  e.month = static_cast<std::uint16_t>(local.tm_mon + 1);
-  e.day = static_cast<std::uint16_t>(local.tm_mday);
-  e.hour = static_cast<std::uint16_t>(local.tm_hour);
-  e.minute = static_cast<std::uint16_t>(local.tm_min);
+  e.year = static_cast<std::uint16_t>(local->year);
+  e.month = static_cast<std::uint16_t>(local->month);
+  e.day = static_cast<std::uint16_t>(local->day);
+  e.hour = static_cast<std::uint16_t>(local->hour);
+  e.minute = static_cast<std::uint16_t>(local->minute);
 }
 
 }  // namespace
@@ -264,7 +260,7 @@ CardResult Card::CreateFolder(std::string_view path) {
     return CardResult::kFailed;
   }
   std::error_code ec;
-  if (!fs::create_directory(parent->host / *hostName, ec) || ec) {
+  if (!fs::create_directory(parent->host / PathFromUtf8(*hostName), ec) || ec) {
     return CardResult::kFailed;
   }
   AddUsed(kCluster);
@@ -347,7 +343,7 @@ CardResult Card::WriteFile(std::string_view folder, std::string_view name,
   }
   const auto dir = Resolve(folder);
   const auto existing = Child(dir->host, name);
-  const fs::path target = existing ? existing->host : dir->host / *HostName(name);
+  const fs::path target = existing ? existing->host : dir->host / PathFromUtf8(*HostName(name));
   std::error_code ec;
   const std::uintmax_t oldSize = existing ? fs::file_size(existing->host, ec) : 0;
   const std::uint64_t replaced = existing && !ec ? Clusters(oldSize) : 0;

@@ -39,11 +39,12 @@ enum class CardResult {
 // changed in the folder meanwhile is then seen too).
 //
 // What the emulator shares with the host program: the wire constants
-// (link/wire_codes.h) and three services of the platform library, none of
-// which decides what a packet means or how the card behaves: the iconv code
+// (link/wire_codes.h) and a few services of the platform library, none of
+// which decides what a packet means or how the card behaves: the code
 // page conversions (platform/codepage.h, strict in both directions here, for
 // the host folder's UTF-8 names), the whole-file replacement of
-// platform/replace_file.h (a card file is written only once complete), and
+// platform/replace_file.h (a card file is written only once complete), the
+// host files' dates in local time (platform/local_file.h, local_time.h), and
 // the device directory's location (platform/device_directory.h), which both
 // sides must agree on as they agree on the wire constants. The protocol, the
 // card's naming, case, space and block rules are this folder's own code.

@@ -4,6 +4,7 @@
 
 #include "emulator/system_usage.h"
 #include "platform/device_directory.h"
+#include "platform/utf8_path.h"
 
 namespace zq::emu {
 namespace {
@@ -124,7 +125,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       if (!value(text)) {
         return std::nullopt;
       }
-      options.console.card = text;
+      options.console.card = PathFromUtf8(text);
       haveCard = !text.empty();
     } else if (arg == "--size") {
       std::uint32_t mib = 0;
@@ -160,7 +161,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       if (!value(text)) {
         return std::nullopt;
       }
-      options.console.deviceDir = text;
+      options.console.deviceDir = PathFromUtf8(text);
     } else if (arg == "--usb-gadget") {
       if (!CanBeUsbGadget()) {
         error = "unknown option: " + arg;
@@ -169,7 +170,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       if (!value(text)) {
         return std::nullopt;
       }
-      options.usbGadget = text;
+      options.usbGadget = PathFromUtf8(text);
     } else if (arg == "--fault") {
       if (!value(text)) {
         return std::nullopt;

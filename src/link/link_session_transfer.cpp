@@ -1,8 +1,4 @@
 // LinkSession: whole files between the PC and the console.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -11,7 +7,9 @@
 #include "link/byte_order.h"
 #include "link/link_session.h"
 #include "link/wire_codes.h"
+#include "platform/local_file.h"
 #include "platform/replace_file.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 namespace {
@@ -20,62 +18,24 @@ namespace {
 // the console and is not trusted with a large allocation.
 constexpr std::size_t kInitialReserve = 1 << 20;
 
-bool Resize(std::vector<std::uint8_t>& bytes, std::size_t size) {
-  try {
-    bytes.resize(size);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
 // Reads a whole local file; -4 when it does not open, -13 when it cannot be read whole.
 // A named pipe or a device is not a file that opens (-4): it is opened without
 // waiting, since a blocking open of a FIFO waits for a writer that may never
 // come; a folder opens but cannot be read (-13).
 // On failure `error` holds the system's reason (errno), or 0 when there is none.
 Status ReadLocalFile(const std::string& path, std::vector<std::uint8_t>& out, int& error) {
-  error = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    error = errno;
-    return status::kOpenFileFailed;
+  // A console file size has 32 bits.
+  switch (ReadWholeLocalFile(path, std::numeric_limits<std::uint32_t>::max(), out, error)) {
+    case LocalReadResult::kOk:
+      return status::kOk;
+    case LocalReadResult::kOpenFailed:
+      return status::kOpenFileFailed;
+    case LocalReadResult::kReadFailed:
+      return status::kReadFileFailed;
+    case LocalReadResult::kNoMemory:
+      return status::kNoMemory;
   }
-  struct stat info {};
-  const bool statted = ::fstat(fd, &info) == 0;
-  if (!statted) {
-    error = errno;
-  }
-  if (statted && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return status::kOpenFileFailed;
-  }
-  Status s = status::kOk;
-  if (!statted || !S_ISREG(info.st_mode) ||
-      static_cast<std::uint64_t>(info.st_size) > std::numeric_limits<std::uint32_t>::max()) {
-    s = status::kReadFileFailed;
-  } else if (!Resize(out, static_cast<std::size_t>(info.st_size))) {
-    s = status::kNoMemory;
-  } else {
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-      if (n < 0 && errno == EINTR) {
-        continue;
-      }
-      if (n <= 0) {
-        error = n < 0 ? errno : 0;
-        s = status::kReadFileFailed;
-        break;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  ::close(fd);
-  if (s != status::kOk) {
-    out.clear();
-  }
-  return s;
+  return status::kReadFileFailed;
 }
 
 }  // namespace
@@ -239,14 +199,14 @@ Status LinkSession::TransferFile(const std::string& source, const std::string& t
     return SendFile(data, targetFolder, name, onStart, onPacket);
   }
   // The PC name must stay inside the chosen folder.
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+  if (!IsSingleEntryName(name)) {
     return status::kCreateFileFailed;
   }
   if (Status s = ReceiveFile(source, name, data, onStart, onPacket); s != status::kOk) {
     return s;
   }
   errno = 0;
-  const ReplaceResult replaced = ReplaceFile(std::filesystem::path(targetFolder) / name, data);
+  const ReplaceResult replaced = ReplaceFile(PathFromUtf8(targetFolder) / PathFromUtf8(name), data);
   if (replaced != ReplaceResult::kOk) {
     pcError_ = errno;
   }

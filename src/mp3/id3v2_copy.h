@@ -11,6 +11,7 @@ namespace zq {
 class UserInterface;
 
 inline constexpr const char* kNoVersion2Message = "no ver.2 information in this file";
+inline constexpr const char* kVersion2NotBuiltMessage = "copy ver.2 info is not in this build";
 
 // The genre of the table an ID3v2 genre text names: an English name of the
 // table (case ignored) or a number 0-79, bare or in parentheses; -1 else.
@@ -23,7 +24,8 @@ std::int32_t GenreOfVersion2Text(const std::string& genre);
 void PutVersion2Texts(const Id3v2Texts& texts, FieldValues& fields);
 
 // Reads the file's ID3v2 tag into `fields`; a file without one leaves them
-// and says so ("%s\n%s : %s" with the file's path). True when copied.
+// and says so ("%s\n%s : %s" with the file's path). A build without the
+// ID3v2 reader leaves them and says that instead. True when copied.
 bool CopyVersion2Info(UserInterface& ui, const std::string& pcPath, FieldValues& fields);
 
 }  // namespace zq

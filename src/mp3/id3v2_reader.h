@@ -24,4 +24,8 @@ struct Id3v2Texts {
 // read of it.
 std::optional<Id3v2Texts> ReadId3v2Texts(const std::string& path);
 
+// Whether this build reads ID3v2 tags at all: the Windows build has no
+// ID3v2 reader, and its ReadId3v2Texts finds nothing in any file.
+bool Id3v2ReaderBuilt();
+
 }  // namespace zq

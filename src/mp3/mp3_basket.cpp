@@ -13,6 +13,8 @@
 #include "operations/settings.h"
 #include "operations/user_interface.h"
 #include "platform/codepage.h"
+#include "platform/user_folders.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -75,8 +77,7 @@ std::int64_t Mp3Basket::FreeSpaceForBasket(bool diskQueryOk, std::uint32_t freeB
 }
 
 std::string Mp3Basket::DefaultPcFolder() {
-  const char* home = std::getenv("HOME");
-  return PcFolderBrowser::WithSeparator(home != nullptr && *home != '\0' ? home : "/");
+  return PcFolderBrowser::WithSeparator(Utf8OfPath(HomeFolder().generic_u8string()));
 }
 
 void Mp3Basket::SetThisFolderAsDefault() {
@@ -89,7 +90,7 @@ std::string Mp3Basket::ReadFailureText(Mp3Status status, const std::string& path
     // No words of its own: a file of 2 GiB or more is too large, a shorter
     // one cannot hold audio and a tag.
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
     words = !error && size >= (std::uintmax_t{1} << 31) ? Mp3StatusWords(mp3status::kTooLarge)
                                                         : Mp3StatusWords(mp3status::kNoAudio);
   }

@@ -1,61 +1,17 @@
 #include "mp3/mp3_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "platform/local_file.h"
 #include "platform/replace_file.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
 namespace {
-
-// A file opened for reading, closed when the scope ends.
-class ReadOnlyFile {
- public:
-  // Non-blocking, so that opening a pipe that has no writer does not hang;
-  // anything but a regular file is refused right after.
-  explicit ReadOnlyFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-  int Fd() const { return fd_; }
-
-  // Reads up to `out.size()` bytes at `offset`; fewer when the file ends
-  // first. Returns the count read, or -1 when a read fails.
-  std::int64_t ReadAt(std::int64_t offset, std::span<std::uint8_t> out) const {
-    std::size_t done = 0;
-    while (done < out.size()) {
-      const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done,
-                                  static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-      if (got < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        return -1;
-      }
-      if (got == 0) {
-        break;
-      }
-      done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
-  }
-
- private:
-  int fd_;
-};
 
 bool StartsWith(std::span<const std::uint8_t> bytes, const char (&marker)[4]) {
   return bytes.size() >= 3 && std::memcmp(bytes.data(), marker, 3) == 0;
@@ -74,19 +30,21 @@ void CMp3File::ClearMp3() {
 
 Mp3Status CMp3File::ReadMp3(const std::string& path) {
   ClearMp3();
-  const ReadOnlyFile file(path);
-  if (file.Fd() < 0) {
+  // Opened without waiting, so that a pipe that has no writer does not hang;
+  // anything but a regular file is refused right after.
+  const PositionedReader file(path);
+  if (!file.IsOpen()) {
     return mp3status::kOpenFailed;
   }
-  struct stat info {};
-  if (::fstat(file.Fd(), &info) != 0) {
+  const std::optional<LocalFileInfo> info = file.Info();
+  if (!info) {
     return mp3status::kSizeUnknown;
   }
   // A folder or a device is not a file that can be opened for reading.
-  if (!S_ISREG(info.st_mode)) {
+  if (info->kind != LocalFileInfo::Kind::kRegular) {
     return mp3status::kOpenFailed;
   }
-  const auto realSize = static_cast<std::uint64_t>(info.st_size);
+  const std::uint64_t realSize = info->size;
   if ((realSize >> 32) != 0) {
     return mp3status::kTooLarge;
   }
@@ -205,7 +163,8 @@ Mp3Status CMp3File::WriteMp3(const std::string& path) const {
     return mp3status::kWriteFailed;
   }
   SerializeMp3(bytes);
-  return ReplaceFile(path, bytes) == ReplaceResult::kOk ? mp3status::kOk : mp3status::kWriteFailed;
+  return ReplaceFile(PathFromUtf8(path), bytes) == ReplaceResult::kOk ? mp3status::kOk
+                                                                      : mp3status::kWriteFailed;
 }
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "mp3/basket_names.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -35,8 +36,9 @@ std::vector<PcRow> PcFolderBrowser::List(const std::vector<std::string>& volumeR
   std::vector<PcRow> folders;
   std::vector<PcRow> files;
   std::error_code error;
-  for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+  for (fs::directory_iterator it(PathFromUtf8(folder_), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = Utf8OfPath(it->path().filename());
     std::error_code typeError;
     if (it->is_directory(typeError)) {
       folders.push_back({PcRow::Kind::kFolder, name, {}, folder_ + name + "/"});

@@ -11,6 +11,7 @@
 #include "operations/path_rules.h"
 #include "operations/pc_folder.h"
 #include "platform/card_text.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -66,13 +67,13 @@ std::string CollisionMessage(const std::vector<BoundItem>& items) {
 
 // The content of a PC folder, checked folder by folder down the tree.
 std::string FolderCollisionMessage(const std::string& folder) {
-  const auto entries = ListPcFolder(folder);
+  const auto entries = ListPcFolder(PathFromUtf8(folder));
   if (!entries) {
     return {};  // an unreadable folder was reported by the space estimate
   }
   std::vector<BoundItem> items;
   for (const PcEntry& entry : *entries) {
-    items.push_back({(std::filesystem::path(folder) / entry.name).string(), entry.isFolder});
+    items.push_back({PcChild(folder, entry.name), entry.isFolder});
   }
   std::string message = CollisionMessage(items);
   for (const BoundItem& item : items) {

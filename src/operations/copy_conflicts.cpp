@@ -10,6 +10,7 @@
 #include "operations/path_rules.h"
 #include "platform/card_text.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -65,7 +66,7 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
     question.folder = Cp949ToUtf8(WithoutSeparator(consoleFolder, kConsoleSeparator));
     question.onCard = true;
     question.existing = CardFileFacts(*existing);
-    question.incoming = PcFileFacts(pcPath).value_or(FileFacts{});
+    question.incoming = PcFileFacts(PathFromUtf8(pcPath)).value_or(FileFacts{});
     // A skipped file is a copy that went on; a stop ends it.
     if (const Existing decided = OnExistingFile(question); decided != Existing::Write) {
       return decided == Existing::Skip;
@@ -78,7 +79,7 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
 
 bool DeviceOperations::CopyFileToPc(const std::string& consolePath, const RemoteEntry* listed,
                                     const std::string& pcFolder, const std::string& fileName) {
-  const std::filesystem::path target = std::filesystem::path(pcFolder) / fileName;
+  const std::filesystem::path target = PathFromUtf8(PcChild(pcFolder, fileName));
   // A name that could leave the folder is refused by DownloadFile unlooked at.
   if (const auto existing = IsSafeChildName(fileName) ? PcFileFacts(target) : std::nullopt) {
     EntryList siblings;
@@ -127,13 +128,13 @@ bool DeviceOperations::EnterCardFolder(const std::string& consoleFolder, EntryLi
 
 bool DeviceOperations::EnterPcFolder(const std::string& pcFolder) {
   std::error_code error;
-  if (std::filesystem::create_directory(pcFolder, error)) {
+  if (std::filesystem::create_directory(PathFromUtf8(pcFolder), error)) {
     return true;
   }
   // Merged into only when it is a folder of its own: never through a link
   // that leads out of the folder the person chose.
-  return mergeCopies_ &&
-         std::filesystem::is_directory(std::filesystem::symlink_status(pcFolder, error));
+  return mergeCopies_ && std::filesystem::is_directory(
+                             std::filesystem::symlink_status(PathFromUtf8(pcFolder), error));
 }
 
 }  // namespace zq

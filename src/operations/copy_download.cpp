@@ -18,8 +18,8 @@ bool DeviceOperations::DownloadFolder(const std::string& consoleFolder,
         NamedError(text::kInvalidCharInFolderName, text::kFolderNameLabel, Cp949ToUtf8(folder)),
         false);
   }
-  std::filesystem::path pcFolder = std::filesystem::path(pcParent) / *name;
-  if (!EnterPcFolder(pcFolder.string())) {
+  const std::string pcFolder = PcChild(pcParent, *name);
+  if (!EnterPcFolder(pcFolder)) {
     return FailWith(text::kFailedToCreateFolder, false);
   }
 
@@ -38,12 +38,12 @@ bool DeviceOperations::DownloadFolder(const std::string& consoleFolder,
     if (entry.type == 0) {
       // A name that cannot be a PC file of its own stops the copy: skipping
       // it would report a copy with a file missing as done.
-      ok = shown ? CopyFileToPc(child, &entry, pcFolder.string(), *shown)
+      ok = shown ? CopyFileToPc(child, &entry, pcFolder, *shown)
                  : FailWith(NamedError(text::kInvalidCharInFileName, text::kFileNameLabel,
                                        Cp949ToUtf8(child)),
                             false);
     } else if (entry.type == 1) {
-      ok = DownloadFolder(child, pcFolder.string());
+      ok = DownloadFolder(child, pcFolder);
     }
     if (!ok) {
       return false;
@@ -62,7 +62,7 @@ bool DeviceOperations::DownloadFile(const std::string& consolePath, const std::s
   }
   Status result = link_.TransferFile(consolePath, pcFolder, fileName, Direction::ToPc,
                                      StartShowing(fileName), ProgressShowing());
-  NotePcFailure(result, (std::filesystem::path(pcFolder) / fileName).string());
+  NotePcFailure(result, PcChild(pcFolder, fileName));
   if (result != status::kOk) {
     return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
   }

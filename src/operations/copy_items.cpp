@@ -7,6 +7,7 @@
 #include "operations/path_rules.h"
 #include "operations/pc_folder.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -50,7 +51,7 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
   std::uint64_t needed = 0;
   bool unreadable = false;
   for (const std::string& item : copyList) {
-    auto bytes = EstimateCardBytes(std::filesystem::path(WithoutSeparator(item, kPcSeparator)));
+    auto bytes = EstimateCardBytes(PathFromUtf8(WithoutSeparator(item, kPcSeparator)));
     if (!bytes) {
       ui_.ShowMessage(text::kFailedToOpenFile);
       unreadable = true;

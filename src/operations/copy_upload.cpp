@@ -7,6 +7,7 @@
 #include "operations/path_rules.h"
 #include "operations/pc_folder.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -25,12 +26,12 @@ bool DeviceOperations::UploadFolder(const std::string& pcFolder, const std::stri
   if (!EnterCardFolder(consoleFolder, present)) {
     return false;
   }
-  auto entries = ListPcFolder(folder);
+  auto entries = ListPcFolder(PathFromUtf8(folder));
   if (!entries) {
     return FailWith(text::kFailedToOpenFile, false);
   }
   for (const PcEntry& entry : *entries) {
-    std::string path = (std::filesystem::path(folder) / entry.name).string();
+    std::string path = PcChild(folder, entry.name);
     bool ok = entry.isFolder ? UploadFolder(path, consoleFolder)
                              : CopyFileToCard(path, consoleFolder, present);
     if (!ok) {

@@ -8,6 +8,7 @@
 #include "operations/path_rules.h"
 #include "operations/pc_folder.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -39,15 +40,13 @@ bool DeviceOperations::CheckFolderNames(const std::string& pcFolderPath,
     }
   }
   // A folder that cannot be read is caught by the space estimate before this.
-  auto entries = ListPcFolder(folder);
+  auto entries = ListPcFolder(PathFromUtf8(folder));
   if (!entries) {
     return true;
   }
   for (const PcEntry& entry : *entries) {
-    bool ok =
-        entry.isFolder
-            ? CheckFolderNames((std::filesystem::path(folder) / entry.name).string(), consoleFolder)
-            : CheckFileName(entry.name, consoleFolder);
+    bool ok = entry.isFolder ? CheckFolderNames(PcChild(folder, entry.name), consoleFolder)
+                             : CheckFileName(entry.name, consoleFolder);
     if (!ok) {
       return false;
     }

@@ -28,6 +28,14 @@ std::string WithoutSeparator(std::string_view path, char separator) {
   return std::string(path);
 }
 
+std::string PcChild(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != kPcSeparator) {
+    path += kPcSeparator;
+  }
+  return path.append(name);
+}
+
 std::string LastComponent(std::string_view path, char separator) {
   if (EndsWith(path, separator)) {
     path.remove_suffix(1);

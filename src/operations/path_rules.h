@@ -45,6 +45,11 @@ std::string ParentWithSeparator(std::string_view path, char separator);
 // `folder` (with or without its trailing backslash) joined to `name` by one backslash.
 std::string ConsoleChild(std::string_view folder, std::string_view name);
 
+// A PC folder's entry: `folder` (with or without its trailing separator)
+// joined to `name` by one '/', the form every PC path of the program takes
+// on every system.
+std::string PcChild(std::string_view folder, std::string_view name);
+
 // `folder` followed by exactly one backslash, as the console wants a folder
 // to send into.
 std::string ConsoleFolder(std::string_view folder);

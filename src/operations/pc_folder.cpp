@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 namespace zq {
 
 namespace fs = std::filesystem;
@@ -31,7 +33,7 @@ std::optional<std::uint64_t> Estimate(const fs::path& path, int depth) {
   }
   std::uint64_t total = kFolderCost;
   for (const PcEntry& entry : *entries) {
-    auto part = Estimate(path / entry.name, depth + 1);
+    auto part = Estimate(path / PathFromUtf8(entry.name), depth + 1);
     if (!part) {
       return std::nullopt;
     }
@@ -55,7 +57,7 @@ std::optional<std::vector<PcEntry>> ListPcFolder(const fs::path& folder) {
     }
     std::error_code typeError;
     bool isFolder = it->is_directory(typeError);
-    entries.push_back({it->path().filename().string(), isFolder && !typeError});
+    entries.push_back({Utf8OfPath(it->path().filename()), isFolder && !typeError});
   }
   if (error) {
     return std::nullopt;

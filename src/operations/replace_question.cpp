@@ -1,13 +1,12 @@
 #include "operations/replace_question.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <ctime>
 
 #include "operations/copy_texts.h"
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
+#include "platform/local_file.h"
+#include "platform/local_time.h"
 
 namespace zq {
 
@@ -59,16 +58,17 @@ FileFacts CardFileFacts(const RemoteEntry& entry) {
 std::optional<FileFacts> PcFileFacts(const std::filesystem::path& path) {
   // A link is taken for what it points to; a dangling one, or anything else
   // that holds the name, is there too, as a name the copy would take.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) {
+  std::optional<LocalFileInfo> info = LocalFileInfoOf(path);
+  if (!info) {
+    info = LocalFileInfoOf(path, false);
+  }
+  if (!info) {
     return std::nullopt;
   }
   FileFacts facts;
-  facts.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-  std::tm local{};
-  if (::localtime_r(&info.st_mtime, &local) != nullptr) {
-    facts.date = DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min);
+  facts.size = info->kind == LocalFileInfo::Kind::kRegular ? info->size : 0;
+  if (const std::optional<LocalTime> local = LocalTimeOf(info->lastWriteSeconds)) {
+    facts.date = DateText(local->year, local->month, local->day, local->hour, local->minute);
   }
   return facts;
 }

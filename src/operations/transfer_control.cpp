@@ -9,6 +9,7 @@
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
 #include "operations/pc_folder.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -28,7 +29,7 @@ void CountPcItem(const std::filesystem::path& path, bool folder, int depth, JobP
   }
   const auto entries = depth < kDeepestFolder ? ListPcFolder(path) : std::nullopt;
   for (const PcEntry& entry : entries.value_or(std::vector<PcEntry>{})) {
-    CountPcItem(path / entry.name, entry.isFolder, depth + 1, job);
+    CountPcItem(path / PathFromUtf8(entry.name), entry.isFolder, depth + 1, job);
   }
 }
 
@@ -101,8 +102,8 @@ void DeviceOperations::BeginUploadJob(const std::vector<std::string>& copyList) 
   }
   JobProgress job;
   for (const std::string& item : copyList) {
-    CountPcItem(std::filesystem::path(WithoutSeparator(item, kPcSeparator)),
-                EndsWith(item, kPcSeparator), 0, job);
+    CountPcItem(PathFromUtf8(WithoutSeparator(item, kPcSeparator)), EndsWith(item, kPcSeparator), 0,
+                job);
   }
   job_ = job;
   ui_.SetJobProgress(job_);

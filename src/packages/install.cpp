@@ -6,6 +6,7 @@
 #include "packages/hide_progress.h"
 #include "packages/package_paths.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 namespace {
@@ -92,7 +93,7 @@ bool InstallFreePackage(DeviceOperations& ops, const std::string& path, bool hid
   HideProgressOnReturn hide(ui, hideAfterwards);
 
   PackageArchive archive;
-  const ArchiveStatus opened = archive.Open(path);
+  const ArchiveStatus opened = archive.Open(PathFromUtf8(path));
   if (opened != archive_status::kOk) {
     ui.ShowMessage(PackageReadMessage(opened));
     return false;
@@ -116,7 +117,7 @@ bool InstallCommercialPackage(DeviceOperations& ops, const std::string& path, bo
   // Every transfer below shows and hides the progress window itself.
   UserInterface& ui = ops.Ui();
   CommercialPackage package;
-  const ArchiveStatus loaded = package.Load(path);
+  const ArchiveStatus loaded = package.Load(PathFromUtf8(path));
   if (loaded != archive_status::kOk) {
     ui.ShowMessage(PackageReadMessage(loaded));
     return false;

@@ -9,6 +9,7 @@
 #include "packages/install.h"
 #include "packages/package_paths.h"
 #include "packages/patch.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -18,7 +19,7 @@ constexpr std::string_view kUnknownFileMessage = "invalid file format";
 
 std::string MagicOf(const std::string& path) {
   std::array<char, 4> bytes{};
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in.read(bytes.data(), bytes.size())) {
     return {};
   }
@@ -28,7 +29,7 @@ std::string MagicOf(const std::string& path) {
 }  // namespace
 
 OpenedFileKind KindOfOpenedFile(const std::string& path) {
-  const std::string extension = ExtensionOf(std::filesystem::path(path).filename().string());
+  const std::string extension = ExtensionOf(Utf8OfPath(PathFromUtf8(path).filename()));
   if (EqualsIgnoringCase(extension, "fpk")) {
     return OpenedFileKind::kFreePackage;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/card_text.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 namespace {
@@ -32,7 +33,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string FolderOfFile(const std::string& pcPath) {
-  return std::filesystem::path(pcPath).parent_path().string();
+  return Utf8OfPath(PathFromUtf8(pcPath).parent_path());
 }
 
 std::string StartFolder(const std::string& stored, const std::filesystem::path& programFolder,
@@ -40,7 +41,7 @@ std::string StartFolder(const std::string& stored, const std::filesystem::path& 
   if (!stored.empty()) {
     return stored;
   }
-  return (programFolder / fallbackName).string();
+  return Utf8OfPath(programFolder / fallbackName);
 }
 
 std::optional<std::filesystem::path> BackupPathFor(const std::filesystem::path& backupFolder,
@@ -75,7 +76,7 @@ std::optional<std::filesystem::path> BackupPathFor(const std::filesystem::path& 
     if (!converted || !IsPlainComponent(*converted)) {
       return std::nullopt;
     }
-    result /= *converted;
+    result /= PathFromUtf8(*converted);
   }
   return result;
 }

@@ -9,6 +9,7 @@
 #include "packages/package_paths.h"
 #include "platform/codepage.h"
 #include "platform/replace_file.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 namespace {
@@ -145,11 +146,11 @@ void OnPatch(DeviceOperations& ops, Settings& settings,
 void PatchChosenFile(DeviceOperations& ops, Settings& settings,
                      const std::filesystem::path& programFolder, const std::string& patchPath) {
   const auto backupFolder = ops.Ui().ChooseFolder("select folder where old files will be backed up",
-                                                  programFolder.string());
+                                                  Utf8OfPath(programFolder));
   if (!backupFolder) {
     return;
   }
-  if (!ApplyPatch(ops, patchPath, *backupFolder, true)) {
+  if (!ApplyPatch(ops, patchPath, PathFromUtf8(*backupFolder), true)) {
     return;
   }
   settings.SetString("PATH", "ZQT", FolderOfFile(patchPath));
@@ -161,7 +162,7 @@ bool ApplyPatch(DeviceOperations& ops, const std::string& patchPath,
   HideProgressOnReturn hide(ui, hideAfterwards);
 
   PatchArchive archive;
-  const ArchiveStatus opened = archive.Open(patchPath);
+  const ArchiveStatus opened = archive.Open(PathFromUtf8(patchPath));
   if (opened != archive_status::kOk) {
     ui.ShowMessage(PatchReadMessage(opened));
     return false;

@@ -1,6 +1,8 @@
 #include "packages/uninstall.h"
 
+#include "operations/path_rules.h"
 #include "packages/installed_programs.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -31,7 +33,7 @@ bool BackUpSelected(DeviceOperations& ops, const std::optional<std::string>& sel
     ui.ShowMessage("please select an application to back up");
     return false;
   }
-  const auto chosen = ui.ChooseFolder("select folder", (programFolder / "backup").string());
+  const auto chosen = ui.ChooseFolder("select folder", Utf8OfPath(programFolder / "backup"));
   if (!chosen) {
     return false;
   }
@@ -40,9 +42,9 @@ bool BackUpSelected(DeviceOperations& ops, const std::optional<std::string>& sel
     return false;
   }
   // A PC target folder ends in its separator.
-  std::string pcTarget = std::filesystem::path(*chosen).string();
-  if (pcTarget.empty() || pcTarget.back() != std::filesystem::path::preferred_separator) {
-    pcTarget += std::filesystem::path::preferred_separator;
+  std::string pcTarget = *chosen;
+  if (pcTarget.empty() || pcTarget.back() != kPcSeparator) {
+    pcTarget += kPcSeparator;
   }
   if (!ops.DownloadItems({targets->executable, targets->dataFolder}, pcTarget, true)) {
     return false;

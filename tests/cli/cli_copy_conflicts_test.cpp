@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
+#include "platform/utf8_path.h"
 
 namespace zq::test {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(CliCopyConflictsTest, PutReplacesAsCpDoes) {
     WriteText(Card() / "GAME" / "save.dat", "old");
     std::vector<std::string> arguments = {"put"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    arguments.insert(arguments.end(), {(Pc() / "SAVE.DAT").string(), "zq:\\GAME"});
+    arguments.insert(arguments.end(), {Utf8OfPath(Pc() / "SAVE.DAT"), "zq:\\GAME"});
     const CliRun run = Cli(arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(ReadText(Card() / "GAME" / "save.dat"), c.replaced ? "new content" : "old");
@@ -59,12 +60,12 @@ TEST_F(CliCopyConflictsTest, GetReplacesAsCpDoes) {
     WriteText(Pc() / "SAVE.DAT", "old");
     std::vector<std::string> arguments = {"get"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    arguments.insert(arguments.end(), {"zq:\\GAME\\SAVE.DAT", Pc().string()});
+    arguments.insert(arguments.end(), {"zq:\\GAME\\SAVE.DAT", Utf8OfPath(Pc())});
     const CliRun run = Cli(arguments);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(ReadText(Pc() / "SAVE.DAT"), c.replaced ? "new content" : "old");
     EXPECT_EQ(run.out, c.summary);
-    EXPECT_EQ(run.err.find("same file already exists\nfile name : " + (Pc() / "SAVE.DAT").string() +
+    EXPECT_EQ(run.err.find("same file already exists\nfile name : " + PcText(Pc() / "SAVE.DAT") +
                            "\nexisting file: 3 bytes, ") != std::string::npos,
               c.asked)
         << run.err;
@@ -84,13 +85,13 @@ TEST_F(CliCopyConflictsTest, MergeFinishesAPutThatFailedHalfWay) {
   WriteText(Pc() / "TREE" / "SUB" / "E.TXT", "e");
   const auto original = Tree(Pc() / "TREE");
 
-  const CliRun failed = Cli({"-q", "put", (Pc() / "TREE").string(), "zq:\\GAME"});
+  const CliRun failed = Cli({"-q", "put", Utf8OfPath(Pc() / "TREE"), "zq:\\GAME"});
   EXPECT_EQ(failed.exitStatus, 1);
   EXPECT_FALSE(fs::exists(Card() / "GAME" / "TREE" / "D.TXT"));
-  const CliRun again = Cli({"-q", "put", (Pc() / "TREE").string(), "zq:\\GAME"});
+  const CliRun again = Cli({"-q", "put", Utf8OfPath(Pc() / "TREE"), "zq:\\GAME"});
   EXPECT_EQ(again.err, "same folder already exists\n");
 
-  const CliRun merged = Cli({"-q", "put", "--merge", (Pc() / "TREE").string(), "zq:\\GAME"});
+  const CliRun merged = Cli({"-q", "put", "--merge", Utf8OfPath(Pc() / "TREE"), "zq:\\GAME"});
   EXPECT_EQ(merged.exitStatus, 0) << merged.err;
   EXPECT_EQ(merged.out, "copied 3, skipped 2, failed 0\n");
   EXPECT_TRUE(Tree(Card() / "GAME" / "TREE") == original);
@@ -106,16 +107,16 @@ TEST_F(CliCopyConflictsTest, MergeFinishesAGetThatFailedHalfWay) {
   WriteText(Card() / "GAME" / "TREE" / "SUB" / "E.TXT", "e");
   const auto original = Tree(Card() / "GAME" / "TREE");
 
-  const CliRun failed = Cli({"-q", "get", "zq:\\GAME\\TREE\\", Pc().string()});
+  const CliRun failed = Cli({"-q", "get", "zq:\\GAME\\TREE\\", Utf8OfPath(Pc())});
   EXPECT_EQ(failed.exitStatus, 1);
   EXPECT_FALSE(fs::exists(Pc() / "TREE" / "C.BIN"));
 
-  const CliRun merged = Cli({"-q", "get", "--merge", "zq:\\GAME\\TREE\\", Pc().string()});
+  const CliRun merged = Cli({"-q", "get", "--merge", "zq:\\GAME\\TREE\\", Utf8OfPath(Pc())});
   EXPECT_EQ(merged.exitStatus, 0) << merged.err;
   EXPECT_THAT(merged.out, HasSubstr(", failed 0\n"));
   EXPECT_TRUE(Tree(Pc() / "TREE") == original);
   // Run once more, everything is there whole.
-  const CliRun whole = Cli({"-q", "get", "--merge", "zq:\\GAME\\TREE\\", Pc().string()});
+  const CliRun whole = Cli({"-q", "get", "--merge", "zq:\\GAME\\TREE\\", Utf8OfPath(Pc())});
   EXPECT_EQ(whole.out, "copied 0, skipped 5, failed 0\n");
 }
 
@@ -125,9 +126,9 @@ TEST_F(CliCopyConflictsTest, NamesDifferingOnlyInCaseWriteNothing) {
   WriteText(Pc() / "PAIR" / "a.txt", "1");
   WriteText(Pc() / "PAIR" / "A.TXT", "2");
   const auto before = Tree(Card());
-  const CliRun put = Cli({"put", (Pc() / "PAIR").string(), "zq:\\GAME"});
+  const CliRun put = Cli({"put", Utf8OfPath(Pc() / "PAIR"), "zq:\\GAME"});
   EXPECT_EQ(put.exitStatus, 1);
-  const std::string pair = (Pc() / "PAIR").string();
+  const std::string pair = PcText(Pc() / "PAIR");
   EXPECT_EQ(put.err, "names differing only in case are one name in SMC\nfile name : " + pair +
                          "/A.TXT and " + pair + "/a.txt\n");
   EXPECT_EQ(Tree(Card()), before);

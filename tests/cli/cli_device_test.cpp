@@ -4,6 +4,7 @@
 #include <random>
 
 #include "cli/cli_fixture.h"
+#include "platform/utf8_path.h"
 
 namespace zq::test {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(CliDeviceTest, InfoAndDfReportTheConsoleAndItsCard) {
   EXPECT_TRUE(info.err.empty()) << info.err;
 
   WriteText(Pc() / "ONE.BIN", std::string(5000, 'x'));
-  ASSERT_EQ(Cli({"--quiet", "put", (Pc() / "ONE.BIN").string(), "zq:\\"}).exitStatus, 0);
+  ASSERT_EQ(Cli({"--quiet", "put", Utf8OfPath(Pc() / "ONE.BIN"), "zq:\\"}).exitStatus, 0);
   const CliRun df = Cli({"df"});
   EXPECT_EQ(df.exitStatus, 0) << df.err;
   // The second line is the status bar's text: every count in whole KB.
@@ -57,7 +58,7 @@ TEST_F(CliDeviceTest, PutThenGetOfAFolderTreeGivesByteEqualFiles) {
   WriteText(Pc() / "TREE" / "SUB" / "DEEP" / "C.BIN", RandomBytes(257, 8));
   const auto original = Tree(Pc() / "TREE");
 
-  const CliRun put = Cli({"put", (Pc() / "TREE").string(), "zq:/GAME"});
+  const CliRun put = Cli({"put", Utf8OfPath(Pc() / "TREE"), "zq:/GAME"});
   EXPECT_EQ(put.exitStatus, 0) << put.err;
   EXPECT_TRUE(put.out.empty()) << put.out;
   // Without a terminal: one line per file that moved.
@@ -71,13 +72,13 @@ TEST_F(CliDeviceTest, PutThenGetOfAFolderTreeGivesByteEqualFiles) {
   EXPECT_THAT(ls.out, HasSubstr("FILE  A.TXT                  6  "));
 
   std::filesystem::create_directories(Pc() / "back");
-  const CliRun get = Cli({"--quiet", "get", "zq:\\GAME\\TREE\\", (Pc() / "back").string()});
+  const CliRun get = Cli({"--quiet", "get", "zq:\\GAME\\TREE\\", Utf8OfPath(Pc() / "back")});
   EXPECT_EQ(get.exitStatus, 0) << get.err;
   EXPECT_TRUE(get.err.empty()) << get.err;
   EXPECT_EQ(Tree(Pc() / "back" / "TREE"), original);
 
   // A single file, and a name given in another case than the card's.
-  const CliRun one = Cli({"-q", "get", "zq:/game/tree/sub/big.bin", (Pc() / "back").string()});
+  const CliRun one = Cli({"-q", "get", "zq:/game/tree/sub/big.bin", Utf8OfPath(Pc() / "back")});
   EXPECT_EQ(one.exitStatus, 0) << one.err;
   EXPECT_EQ(ReadText(Pc() / "back" / "big.bin"), original.at("SUB/BIG.BIN"));
 }
@@ -90,7 +91,7 @@ TEST_F(CliDeviceTest, ARefusedNameWritesNothingToTheCard) {
   const auto before = Tree(Card());
 
   const CliRun put =
-      Cli({"put", (Pc() / "FIRST.TXT").string(), (Pc() / "GOOD").string(), "zq:\\GAME"});
+      Cli({"put", Utf8OfPath(Pc() / "FIRST.TXT"), Utf8OfPath(Pc() / "GOOD"), "zq:\\GAME"});
   EXPECT_EQ(put.exitStatus, 1);
   EXPECT_EQ(put.err,
             "too long file name\nmaximum 8 characters allowed for file name\n"
@@ -124,7 +125,7 @@ TEST_F(CliDeviceTest, MkdirAndRmChangeTheCardAndReportFailures) {
   // names it and removes nothing.
   WriteText(Card() / "GAME" / "KEPT" / "IN.TXT", "kept");
   std::filesystem::create_directories(Pc() / "back");
-  const CliRun got = Cli({"get", "zq:\\GAME\\KEPT", (Pc() / "back").string()});
+  const CliRun got = Cli({"get", "zq:\\GAME\\KEPT", Utf8OfPath(Pc() / "back")});
   EXPECT_EQ(got.exitStatus, 0) << got.err;
   EXPECT_EQ(ReadText(Pc() / "back" / "KEPT" / "IN.TXT"), "kept");
   const CliRun notRemoved = Cli({"rm", "GAME/KEPT"});

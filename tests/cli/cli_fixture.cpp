@@ -1,7 +1,5 @@
 #include "cli/cli_fixture.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -10,7 +8,7 @@ namespace zq::test {
 CliTest::CliTest() {
   // Only the emulator of the test: a console plugged into this machine is
   // never touched by the tests.
-  ::setenv("ZQ61_TRANSPORT", "dir", 1);
+  SetTestEnvironment("ZQ61_TRANSPORT", "dir");
   std::filesystem::create_directories(Card());
   std::filesystem::create_directories(Pc());
   std::filesystem::create_directories(Devices());
@@ -30,7 +28,8 @@ std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
   std::error_code error;
   for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
        it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    const std::string relative = std::filesystem::relative(it->path(), folder).generic_string();
+    const std::u8string name = std::filesystem::relative(it->path(), folder).generic_u8string();
+    const std::string relative(name.begin(), name.end());
     if (it->is_directory()) {
       tree[relative + "/"] = "";
     } else {
@@ -38,6 +37,11 @@ std::map<std::string, std::string> Tree(const std::filesystem::path& folder) {
     }
   }
   return tree;
+}
+
+std::string PcText(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& bytes) {

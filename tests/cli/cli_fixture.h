@@ -36,6 +36,9 @@ class CliTest : public ::testing::Test {
 // its bytes; folders appear as "name/" with empty content.
 std::map<std::string, std::string> Tree(const std::filesystem::path& folder);
 
+// A PC path as zq61-cli writes it in its messages: UTF-8, '/'-separated.
+std::string PcText(const std::filesystem::path& path);
+
 void WriteText(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadText(const std::filesystem::path& path);
 

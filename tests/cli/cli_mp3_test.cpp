@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
+#include "platform/utf8_path.h"
 #include "support/mp3_builder.h"
 
 namespace zq::test {
@@ -22,7 +23,7 @@ TEST_F(CliMp3Test, ShowPrintsTheTagAsTheBasketReadsIt) {
       .Audio(3000)
       .Id3v1({"Morning", "The Band", "First", "1999", "live", 17})
       .WriteTo(Pc() / "song.mp3");
-  const CliRun run = Cli({"mp3", "show", (Pc() / "song.mp3").string()});
+  const CliRun run = Cli({"mp3", "show", Utf8OfPath(Pc() / "song.mp3")});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_TRUE(run.err.empty()) << run.err;
   EXPECT_THAT(run.out, HasSubstr("ZQ name:   song.mp3\n"));
@@ -39,7 +40,7 @@ TEST_F(CliMp3Test, ShowNeverPrintsAControlByteOfATagRaw) {
       .Audio(300)
       .Id3v1({"\x1b]0;X\x07", "A\nB", "\x1b[2J", "19\x7f", "ok", 17})
       .WriteTo(Pc() / "song.mp3");
-  const CliRun run = Cli({"mp3", "show", (Pc() / "song.mp3").string()});
+  const CliRun run = Cli({"mp3", "show", Utf8OfPath(Pc() / "song.mp3")});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   for (const char raw : {'\x1b', '\x07', '\x7f'}) {
     EXPECT_EQ(run.out.find(raw), std::string::npos) << static_cast<int>(raw);
@@ -55,7 +56,7 @@ TEST_F(CliMp3Test, SendWritesTheAudioAndTheExactTagToTheCard) {
       .Id3v1({"Old Title", "The Band", "", "", "", 17})
       .WriteTo(Pc() / "track01.mp3");
 
-  const CliRun run = Cli({"mp3", "send", (Pc() / "track01.mp3").string(), "--name", "MORNING",
+  const CliRun run = Cli({"mp3", "send", Utf8OfPath(Pc() / "track01.mp3"), "--name", "MORNING",
                           "--title", "New Title", "--album", "Second", "--year", "2026", "--genre",
                           "jazz", "--comment", "sent by cli"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -79,13 +80,13 @@ TEST_F(CliMp3Test, SeveralFilesGetTheirOwnNamesAndAFileWithoutTagNeedsATitle) {
   Mp3Builder().Audio(500, 5).WriteTo(Pc() / "untagged.mp3");
 
   // No tag and no title given: the basket asks, and nobody answers yes.
-  const CliRun refused = Cli({"mp3", "send", (Pc() / "untagged.mp3").string()});
+  const CliRun refused = Cli({"mp3", "send", Utf8OfPath(Pc() / "untagged.mp3")});
   EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.err, "no title for this file.\nprogress anyway? [y/N] no\n");
   EXPECT_TRUE(std::filesystem::is_empty(Card() / "MP3"));
 
-  const CliRun run = Cli({"-q", "mp3", "send", (Pc() / "one.mp3").string(),
-                          (Pc() / "averylongname.mp3").string(), "--artist", "Everyone"});
+  const CliRun run = Cli({"-q", "mp3", "send", Utf8OfPath(Pc() / "one.mp3"),
+                          Utf8OfPath(Pc() / "averylongname.mp3"), "--artist", "Everyone"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "completed\n");
   std::vector<std::uint8_t> one = AudioPattern(1000, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
+#include "platform/utf8_path.h"
 
 namespace zq::test {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(CliNamesTest, AControlByteInAListedNameIsShownAsItsPictureAndNeverWritten
   // S.BIN is copied before the copy stops at the refused name: its line is
   // printed, then the refusal.
   std::filesystem::create_directories(Pc() / "back");
-  const CliRun get = Cli({"get", "zq:\\GAME\\X\\", (Pc() / "back").string()});
+  const CliRun get = Cli({"get", "zq:\\GAME\\X\\", Utf8OfPath(Pc() / "back")});
   EXPECT_EQ(get.exitStatus, 1);
   EXPECT_EQ(get.err,
             "[file 1 of 2, 3 of 6 bytes] S.BIN  3 bytes\n"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_fixture.h"
+#include "platform/utf8_path.h"
 #include "support/package_builder.h"
 
 namespace zq::test {
@@ -26,12 +27,12 @@ TEST_F(CliPackageTest, InstallsAFreePackageUnderItsRoot) {
       .WriteTo(Pc() / "hello.fpk");
   const auto before = Tree(Card());
 
-  const CliRun refused = Cli({"install", (Pc() / "hello.fpk").string()});
+  const CliRun refused = Cli({"install", Utf8OfPath(Pc() / "hello.fpk")});
   EXPECT_EQ(refused.exitStatus, 1);
   EXPECT_EQ(refused.err, "do you want to install 'Hello'? [y/N] no\n");
   EXPECT_EQ(Tree(Card()), before);
 
-  const CliRun run = Cli({"--yes", "install", (Pc() / "hello.fpk").string()});
+  const CliRun run = Cli({"--yes", "install", Utf8OfPath(Pc() / "hello.fpk")});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err,
             "do you want to install 'Hello'? [y/N] yes\n"
@@ -53,7 +54,7 @@ TEST_F(CliPackageTest, InstallsACommercialPackageAndSaysSo) {
       .Coding(StreamCoding::kSzddLiteral)
       .WriteTo(Pc() / "RACE.ZPK");
 
-  const CliRun run = Cli({"--yes", "--quiet", "install", (Pc() / "RACE.ZPK").string()});
+  const CliRun run = Cli({"--yes", "--quiet", "install", Utf8OfPath(Pc() / "RACE.ZPK")});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err,
             "ready to install 'Race'.\ndo you want to progress? [y/N] yes\n"
@@ -66,7 +67,7 @@ TEST_F(CliPackageTest, InstallsACommercialPackageAndSaysSo) {
 TEST_F(CliPackageTest, AnUnreadablePackageIsReportedAndWritesNothing) {
   WriteText(Pc() / "broken.fpk", "not a package at all");
   const auto before = Tree(Card());
-  const CliRun run = Cli({"--yes", "install", (Pc() / "broken.fpk").string()});
+  const CliRun run = Cli({"--yes", "install", Utf8OfPath(Pc() / "broken.fpk")});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "invalid file format\n");
   EXPECT_EQ(Tree(Card()), before);
@@ -85,8 +86,8 @@ TEST_F(CliPackageTest, PatchKeepsEveryReplacedFileInTheBackupFolder) {
       .WriteTo(Pc() / "hello.zqt");
   std::filesystem::create_directories(Pc() / "backup");
 
-  const CliRun run =
-      Cli({"--yes", "--quiet", "patch", (Pc() / "hello.zqt").string(), (Pc() / "backup").string()});
+  const CliRun run = Cli(
+      {"--yes", "--quiet", "patch", Utf8OfPath(Pc() / "hello.zqt"), Utf8OfPath(Pc() / "backup")});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "ready to patch 'Hello 1.1'\ndo you want to progress? [y/N] yes\n");
   EXPECT_EQ(ReadText(Card() / "GAME" / "HELLO.ZXE"), "new program");
@@ -99,8 +100,8 @@ TEST_F(CliPackageTest, PatchKeepsEveryReplacedFileInTheBackupFolder) {
 
 TEST_F(CliPackageTest, PatchWantsAnExistingBackupFolder) {
   ArchiveBuilder::Patch().Title("P").Root("zq:\\GAME").WriteTo(Pc() / "p.zqt");
-  const std::string missing = (Pc() / "nowhere").string();
-  const CliRun run = Cli({"--yes", "patch", (Pc() / "p.zqt").string(), missing});
+  const std::string missing = Utf8OfPath(Pc() / "nowhere");
+  const CliRun run = Cli({"--yes", "patch", Utf8OfPath(Pc() / "p.zqt"), missing});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "failed to open file\nfolder name : " + missing + "\n");
 }
@@ -127,7 +128,7 @@ TEST_F(CliInstalledTest, GamesListsTheProgramsSorted) {
 // long names does; the copy takes the listed names.
 TEST_F(CliInstalledTest, BackupCopiesTheProgramAndItsDataFolder) {
   std::filesystem::create_directories(Pc() / "bk");
-  const CliRun run = Cli({"-q", "backup", "TOOL.FXE", (Pc() / "bk").string()});
+  const CliRun run = Cli({"-q", "backup", "TOOL.FXE", Utf8OfPath(Pc() / "bk")});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.err, "backed up successfully\n");
   const std::map<std::string, std::string> copied = {

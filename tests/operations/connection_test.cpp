@@ -4,7 +4,6 @@
 
 #include "console_fixture.h"
 #include "platform/directory_transport.h"
-#include "platform/mount_notice.h"
 #include "support/vanishing_console.h"
 
 namespace zq {
@@ -133,31 +132,6 @@ TEST(TransferEnded, AConsoleGoneAfterAFailedTransferIsOneMessage) {
 namespace zq {
 namespace {
 
-TEST(MountedConsole, ConnectSaysTheCardIsMountedWithoutWaitingForTheConsole) {
-  test::TempDir devices;
-  test::TempDir empty;
-  LinkSession link(std::make_shared<DirectoryTransport>(empty.Path()));
-  test::FakeUserInterface ui;
-  DeviceOperations ops(link, ui);
-  const char* before = std::getenv("ZQ61_DEVICE_DIR");
-  const std::string kept = before != nullptr ? before : "";
-  ::setenv("ZQ61_DEVICE_DIR", devices.Path().c_str(), 1);
-  // A notice of a mount whose process still runs (pid 1 always does) ...
-  std::ofstream(MountNoticePath(devices.Path())) << "1\n/home/me/card\n";
-  EXPECT_FALSE(ops.ConnectDevice());
-  EXPECT_EQ(ui.Messages(),
-            (std::vector<std::string>{"ZQ61 is in use: its card is mounted at /home/me/card "
-                                      "(zq61-cli umount ends the mount)"}));
-  // ... and of one that was killed: the connect goes on as usual.
-  std::ofstream(MountNoticePath(devices.Path())) << "999999999\n/home/me/card\n";
-  EXPECT_FALSE(ops.ConnectDevice());
-  EXPECT_EQ(ui.Messages().back(), "failed to open USB port");
-  if (before != nullptr) {
-    ::setenv("ZQ61_DEVICE_DIR", kept.c_str(), 1);
-  } else {
-    ::unsetenv("ZQ61_DEVICE_DIR");
-  }
-}
 
 }  // namespace
 }  // namespace zq

@@ -1,13 +1,13 @@
 #include "support/emulated_console.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <thread>
 
 #include "emulator/console.h"
 #include "platform/directory_transport.h"
+#include "support/temp_dir.h"
 
 namespace zq::test {
 namespace fs = std::filesystem;
@@ -22,11 +22,7 @@ struct EmulatedConsole::Impl {
 };
 
 EmulatedConsole::EmulatedConsole(ConsoleOptions options) : impl_(std::make_unique<Impl>()) {
-  std::string pattern = (fs::temp_directory_path() / "zq-emu-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot create a temporary folder");
-  }
-  impl_->root = pattern;
+  impl_->root = MakeTempFolder("zq-emu");
   impl_->card = impl_->root / "card";
   impl_->deviceDir = impl_->root / "dev";
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "support/compress_tool.h"
 #include "support/temp_dir.h"
 
 namespace zq::test {
@@ -51,10 +52,6 @@ void PutShortText(Bytes& out, std::string_view text) {
   PutU8(out, static_cast<std::uint8_t>(text.size() + 1));
   out.insert(out.end(), text.begin(), text.end());
   out.push_back(0);
-}
-
-std::string Quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
 }
 
 }  // namespace
@@ -138,7 +135,7 @@ Bytes SzddRepeated(std::uint8_t byte, std::size_t count, std::optional<std::uint
 }
 
 bool HasMsCompress() {
-  return std::system("command -v mscompress >/dev/null 2>&1") == 0;
+  return HasCompressTool();
 }
 
 std::optional<Bytes> MsCompress(std::span<const std::uint8_t> data) {
@@ -148,7 +145,7 @@ std::optional<Bytes> MsCompress(std::span<const std::uint8_t> data) {
   TempDir dir("zq-mscompress");
   const std::filesystem::path plain = dir / "stream.bin";
   WriteBytes(plain, data);
-  if (std::system(("mscompress " + Quoted(plain) + " >/dev/null 2>&1").c_str()) != 0) {
+  if (!RunCompressTool(dir.Path(), "stream.bin")) {
     return std::nullopt;
   }
   // The tool writes its output beside the input, under a name of its own

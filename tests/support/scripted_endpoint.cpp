@@ -1,6 +1,8 @@
 #include "support/scripted_endpoint.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/cancel_signal.h"
 
@@ -110,7 +112,9 @@ namespace {
 
 // A hanging call waits on the cancel signal alone.
 IoResult WaitForCancel(const CancelSignal& cancel) {
-  cancel.WaitFired(std::chrono::milliseconds(-1));
+  while (!cancel.Fired()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return IoResult::kCancelled;
 }
 

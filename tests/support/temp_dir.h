@@ -5,6 +5,10 @@
 
 namespace zq::test {
 
+// Creates a fresh folder named after `prefix` under the system's temporary
+// folder; throws when none can be made.
+std::filesystem::path MakeTempFolder(std::string_view prefix);
+
 // A fresh folder under the system's temporary folder, removed with all it
 // holds when the object goes away.
 class TempDir {

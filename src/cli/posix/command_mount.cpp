@@ -8,9 +8,9 @@
 #include <string>
 
 #include "cli/command_context.h"
-#include "cli/command_table.h"
 #include "cli/exit_status.h"
 #include "cli/pc_path.h"
+#include "cli/posix/system_commands.h"
 #include "cli/stop_signals.h"
 #include "mount/fuse_mount.h"
 #include "mount/mount_options.h"

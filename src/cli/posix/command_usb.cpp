@@ -1,8 +1,8 @@
 #include <ostream>
 
 #include "cli/command_context.h"
-#include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "cli/posix/system_commands.h"
 #include "cli/posix/udev_rule.h"
 #include "cli/posix/usb_report.h"
 #include "platform/usb/adopted_usb_ids.h"

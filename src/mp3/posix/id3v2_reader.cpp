@@ -34,4 +34,8 @@ std::optional<Id3v2Texts> ReadId3v2Texts(const std::string& path) {
   return texts;
 }
 
+bool Id3v2ReaderBuilt() {
+  return true;
+}
+
 }  // namespace zq

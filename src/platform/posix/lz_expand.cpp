@@ -11,14 +11,6 @@
 namespace zq {
 namespace {
 
-constexpr std::uint8_t kSzddSignature[] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
-// Signature, method byte, missing character, 32-bit length.
-constexpr std::size_t kSzddHeaderSize = 14;
-// One flag byte decides eight items; a back-reference takes 2 bytes and
-// gives at most 18.
-constexpr std::uint64_t kGroupBytes = 17;
-constexpr std::uint64_t kGroupMostOut = 8 * 18;
-
 // libmspack works on "files" named by text; this system serves two files in
 // memory: "in" reads the compressed bytes, "out" collects the expanded ones.
 constexpr char kInputName[] = "in";
@@ -140,17 +132,6 @@ struct DecompressorDeleter {
 };
 
 }  // namespace
-
-bool IsSzdd(std::span<const std::uint8_t> data) {
-  return data.size() >= sizeof kSzddSignature &&
-         std::equal(std::begin(kSzddSignature), std::end(kSzddSignature), data.begin());
-}
-
-std::uint64_t SzddExpansionLimit(std::size_t streamBytes) {
-  const std::uint64_t body = streamBytes > kSzddHeaderSize ? streamBytes - kSzddHeaderSize : 0;
-  // A group cut short still gives at most a whole group's worth.
-  return (body + kGroupBytes - 1) / kGroupBytes * kGroupMostOut;
-}
 
 std::optional<std::vector<std::uint8_t>> LzExpand(std::span<const std::uint8_t> data,
                                                   std::size_t maxExpanded) {

@@ -1,10 +1,10 @@
 #include "platform/usb/adopted_usb_ids.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/replace_file.h"
+#include "platform/user_folders.h"
 
 namespace zq {
 namespace {
@@ -28,15 +28,7 @@ bool WriteIds(const std::filesystem::path& file, const std::vector<UsbId>& ids,
 }  // namespace
 
 std::filesystem::path AdoptedUsbIdsFile() {
-  std::filesystem::path config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
-    config = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    config = std::filesystem::path(home) / ".config";
-  } else {
-    config = "/tmp";
-  }
-  return config / "ZQ61 Program" / "usb-ids";
+  return SettingsFolder() / "usb-ids";
 }
 
 std::vector<UsbId> ReadAdoptedUsbIds(const std::filesystem::path& file) {

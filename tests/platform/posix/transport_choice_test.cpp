@@ -3,19 +3,19 @@
 #include "platform/transport_choice.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
 #include "link/link_session.h"
 #include "support/emulated_console.h"
+#include "support/environment.h"
 
 namespace zq {
 namespace {
 
 TEST(SearchTransportTest, WithoutAUsbConsoleTheProgramsFindTheEmulatorInTheDirectory) {
   test::EmulatedConsole console;
-  ::setenv("ZQ61_DEVICE_DIR", console.DeviceDir().c_str(), 1);
+  test::SetEnvironment("ZQ61_DEVICE_DIR", console.DeviceDir().c_str());
   for (const auto choice : {TransportChoice::kUsbThenDirectory, TransportChoice::kDirectory}) {
     std::string lines;
     auto made = MakeConsoleTransport(choice, [&](const std::string& line) { lines += line; });
@@ -29,7 +29,7 @@ TEST(SearchTransportTest, WithoutAUsbConsoleTheProgramsFindTheEmulatorInTheDirec
   LinkSession usbOnly(
       MakeConsoleTransport(TransportChoice::kUsb, [](const std::string&) {}).transport);
   EXPECT_EQ(usbOnly.Connect(), status::kOpenPortFailed);
-  ::unsetenv("ZQ61_DEVICE_DIR");
+  test::SetEnvironment("ZQ61_DEVICE_DIR", nullptr);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ bool EndpointsPresent(const std::filesystem::path& deviceDir) {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& deviceDir,
-              const std::string& input, std::chrono::seconds limit, const ChildSetup& setup) {
+CliRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::string& input, std::chrono::seconds limit, const ChildSetup& setup) {
   int inPipe[2];
   int outPipe[2];
   int errPipe[2];
@@ -71,7 +71,9 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
   }
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setenv("ZQ61_DEVICE_DIR", deviceDir.c_str(), 1);
+    for (const auto& [name, value] : setup.environment) {
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
     if (setup.addressSpace != 0) {
       const rlimit space{setup.addressSpace, setup.addressSpace};
       ::setrlimit(RLIMIT_AS, &space);
@@ -92,7 +94,7 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
       ::close(fd);
     }
-    Exec(ZQ61_CLI_PATH, arguments);
+    Exec(program.string(), arguments);
   }
   ::close(inPipe[0]);
   ::close(outPipe[1]);
@@ -140,14 +142,26 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::
   return run;
 }
 
+CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& deviceDir,
+              const std::string& input, std::chrono::seconds limit, const ChildSetup& setup) {
+  ChildSetup withDevices = setup;
+  withDevices.environment.emplace_back("ZQ61_DEVICE_DIR", deviceDir.string());
+  return RunProgram(ZQ61_CLI_PATH, arguments, input, limit, withDevices);
+}
+
+void SetTestEnvironment(const std::string& name, const std::string& value) {
+  ::setenv(name.c_str(), value.c_str(), 1);
+}
+
 EmulatorProcess::EmulatorProcess(const std::filesystem::path& cardDir,
                                  const std::filesystem::path& deviceDir,
                                  const std::vector<std::string>& extraArguments) {
   std::vector<std::string> arguments = {"--card", cardDir.string(), "--device-dir",
                                         deviceDir.string()};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-  pid_ = ::fork();
-  if (pid_ == 0) {
+  const pid_t pid = ::fork();
+  process_ = pid;
+  if (pid == 0) {
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
@@ -155,14 +169,14 @@ EmulatorProcess::EmulatorProcess(const std::filesystem::path& cardDir,
     Exec(ZQ61_EMU_PATH, arguments);
   }
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (pid_ > 0 && Clock::now() < deadline) {
+  while (process_ > 0 && Clock::now() < deadline) {
     if (EndpointsPresent(deviceDir)) {
       ready_ = true;
       return;
     }
     int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      process_ = -1;
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -170,9 +184,9 @@ EmulatorProcess::EmulatorProcess(const std::filesystem::path& cardDir,
 }
 
 EmulatorProcess::~EmulatorProcess() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    Reap(pid_, Clock::now() + std::chrono::seconds(5));
+  if (process_ > 0) {
+    ::kill(static_cast<pid_t>(process_), SIGTERM);
+    Reap(static_cast<pid_t>(process_), Clock::now() + std::chrono::seconds(5));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "console_fixture.h"
+#include "operations/console_fixture.h"
 #include "operations/pc_folder.h"
 
 namespace zq {

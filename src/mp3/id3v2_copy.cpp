@@ -61,6 +61,10 @@ void PutVersion2Texts(const Id3v2Texts& texts, FieldValues& fields) {
 }
 
 bool CopyVersion2Info(UserInterface& ui, const std::string& pcPath, FieldValues& fields) {
+  if (!Id3v2ReaderBuilt()) {
+    ui.ShowMessage(kVersion2NotBuiltMessage);
+    return false;
+  }
   const std::optional<Id3v2Texts> texts = ReadId3v2Texts(pcPath);
   if (!texts) {
     ui.ShowMessage(std::string(kNoVersion2Message) + "\nfile name : " + pcPath);

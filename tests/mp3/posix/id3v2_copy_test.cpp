@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "mp3/id3v2_copy.h"
+#include "mp3/scratch_folder.h"
 #include "platform/codepage.h"
-#include "scratch_folder.h"
 #include "support/fake_user_interface.h"
 #include "support/mp3_builder.h"
 
