@@ -51,7 +51,10 @@ struct Console::Endpoints {
   void AcceptAll();
   bool StartSession();
   void EndSession(const char* why);
-  // Answers the packet the session's read brought; false when the session ends.
+  // Answers one packet of the session; false when the session ends.
+  bool Serve(std::span<const std::uint8_t> received);
+  // Answers the packet the session's read brought and reads on; false
+  // when the session ends.
   bool ServePacket();
   void Close();
 
@@ -111,7 +114,7 @@ void Console::Endpoints::AcceptAll() {
 
 bool Console::Endpoints::StartSession() {
   while (!waiting02.empty()) {
-    if (waiting00.empty() && !waiting02.front()->PeerClosed()) {
+    if (waiting00.empty() && !waiting02.front()->ClosedAfterItsPackets()) {
       // Its PIPE00 may not have been reported yet: wait a little for it.
       const auto now = std::chrono::steady_clock::now();
       if (!partnerWaitSince) {
@@ -124,13 +127,13 @@ bool Console::Endpoints::StartSession() {
     partnerWaitSince.reset();
     Instance in = std::move(waiting02.front());
     waiting02.pop_front();
-    if (waiting00.empty() || in->PeerClosed()) {
-      continue;  // a host without an open console-to-host pipe
+    if (waiting00.empty() || in->ClosedAfterItsPackets()) {
+      continue;  // a host without an open console-to-host pipe, or one that gave up
     }
     Instance out = std::move(waiting00.front());
     waiting00.pop_front();
     // The console-to-host pipe's read ends only when the host closes it.
-    if (!in->StartRead() || !out->StartRead()) {
+    if (!out->StartRead()) {
       continue;
     }
     session02 = std::move(in);
@@ -138,6 +141,16 @@ bool Console::Endpoints::StartSession() {
     console.responder_.StartSession();
     console.inSession_ = true;
     console.Log("host connected");
+    // The packets the host sent while it waited its turn come first.
+    for (const std::vector<std::uint8_t>& packet : session02->TakeEarly()) {
+      if (!Serve(packet)) {
+        return false;
+      }
+    }
+    if (!session02->StartRead()) {
+      EndSession("closed");
+      return false;
+    }
     return true;
   }
   return false;
@@ -152,31 +165,38 @@ void Console::Endpoints::EndSession(const char* why) {
   console.Log(std::string("host gone: ") + why);
 }
 
+bool Console::Endpoints::Serve(std::span<const std::uint8_t> received) {
+  if (received.empty()) {
+    return true;
+  }
+  const auto packet = received.first(std::min<std::size_t>(received.size(), wire::kPacketSize));
+  for (const OutgoingReply& reply : console.responder_.OnPacket(packet)) {
+    if (reply.delay.count() > 0) {
+      std::this_thread::sleep_for(reply.delay);  // a console slow to answer
+    }
+    if (reply.halt == OutgoingReply::Halt::kIn) {
+      continue;  // a pipe cannot halt: the reply is not sent
+    }
+    if (!session00->Write(reply.bytes.data(), reply.length, stop)) {
+      EndSession("reply not taken");
+      return false;
+    }
+  }
+  if (console.responder_.LeaveRequested()) {
+    EndSession("left");
+    return false;
+  }
+  return true;
+}
+
 bool Console::Endpoints::ServePacket() {
   std::size_t length = 0;
   if (!session02->TakeRead(length)) {
     EndSession("closed");
     return false;
   }
-  if (length > 0) {
-    const std::span<const std::uint8_t> packet(session02->Data(),
-                                               std::min<std::size_t>(length, wire::kPacketSize));
-    for (const OutgoingReply& reply : console.responder_.OnPacket(packet)) {
-      if (reply.delay.count() > 0) {
-        std::this_thread::sleep_for(reply.delay);  // a console slow to answer
-      }
-      if (reply.halt == OutgoingReply::Halt::kIn) {
-        continue;  // a pipe cannot halt: the reply is not sent
-      }
-      if (!session00->Write(reply.bytes.data(), reply.length, stop)) {
-        EndSession("reply not taken");
-        return false;
-      }
-    }
-    if (console.responder_.LeaveRequested()) {
-      EndSession("left");
-      return false;
-    }
+  if (!Serve(std::span<const std::uint8_t>(session02->Data(), length))) {
+    return false;
   }
   if (!session02->StartRead()) {
     EndSession("closed");

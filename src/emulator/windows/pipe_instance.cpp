@@ -104,6 +104,26 @@ bool PipeInstance::PeerClosed() const {
   return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_NO_DATA;
 }
 
+bool PipeInstance::ClosedAfterItsPackets() {
+  // A host sends a few packets before it waits for a reply: a bound keeps
+  // a host that writes without end from holding the console here.
+  for (int i = 0; i < 64; ++i) {
+    DWORD available = 0;
+    if (!::PeekNamedPipe(pipe_, nullptr, 0, nullptr, &available, nullptr)) {
+      return PeerClosed();
+    }
+    if (available == 0) {
+      return false;
+    }
+    std::size_t length = 0;
+    if (!StartRead() || ::WaitForSingleObject(event_, 1000) != WAIT_OBJECT_0 || !TakeRead(length)) {
+      return true;
+    }
+    early_.emplace_back(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(length));
+  }
+  return false;
+}
+
 bool PipeInstance::StartRead() {
   overlapped_ = OVERLAPPED{};
   overlapped_.hEvent = event_;

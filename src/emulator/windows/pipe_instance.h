@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/windows/windows_api.h"
 
@@ -40,6 +42,13 @@ class PipeInstance {
   // departure.
   bool PeerClosed() const;
 
+  // For a host's PIPE02 waiting its turn: takes in the packets it has sent
+  // so far (kept for its session, `TakeEarly`) and says whether the host
+  // has closed its end. A closed pipe still holding packets peeks as open,
+  // so only a pipe read to its end shows a host that gave up.
+  bool ClosedAfterItsPackets();
+  std::deque<std::vector<std::uint8_t>> TakeEarly() { return std::move(early_); }
+
   // Starts a read of one packet (up to 257 bytes, one more than a packet
   // shows a host that writes too much); false when the pipe is broken.
   bool StartRead();
@@ -63,6 +72,7 @@ class PipeInstance {
   bool pending_ = false;
   bool connected_ = false;
   std::array<std::uint8_t, 257> buffer_{};
+  std::deque<std::vector<std::uint8_t>> early_;
 };
 
 }  // namespace zq::emu
