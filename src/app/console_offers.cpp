@@ -9,6 +9,7 @@
 #include "operations/operation_texts.h"
 #include "platform/transport_choice.h"
 #include "platform/usb/adopted_usb_ids.h"
+#include "platform/usb/usb_listing.h"
 #include "platform/usb/usb_presence.h"
 
 namespace zq {

@@ -2,14 +2,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +17,9 @@ namespace zq::emu {
 // The ZQ61 console in PC-Link mode, standing in for the console and its USB
 // driver. It creates one interface folder in the device directory with the
 // endpoints PIPE00 (console to host) and PIPE02 (host to console), and serves
-// one host session at a time from a card kept in a host folder.
+// one host session at a time from a card kept in a host folder. On Windows
+// the endpoints are message-mode named pipes "\\.\pipe\zq61-emu-<pid>\PIPE00"
+// and "\PIPE02", and the folder holds a file naming their prefix.
 //
 // Connections: a connection to PIPE00 that closes without data is a probe of
 // the device search and is dropped. A connection to PIPE02 is paired with the
@@ -53,6 +50,9 @@ class Console {
   void Close();
 
   const std::filesystem::path& InterfaceDir() const { return interfaceDir_; }
+  // What the host opens the pipes under, as its diagnostic lines name it:
+  // the interface folder, or the named pipes' prefix on Windows.
+  const std::string& DevicePath() const { return devicePath_; }
 
   void AddFault(const Fault& fault) { responder_.AddFault(fault); }
   void ClearFaults() { responder_.ClearFaults(); }
@@ -71,26 +71,19 @@ class Console {
   bool InSession() const { return inSession_.load(); }
 
  private:
+  // The system's endpoints and the loop that serves them: Unix sockets in
+  // the interface folder, or named pipes that the folder announces.
+  struct Endpoints;
+
   void Log(const std::string& line) const { responder_.Log(line); }
-  void AcceptAll();
-  bool StartSession();
-  void EndSession(const char* why);
-  // Reads and answers one packet of the session; false when the session ends.
-  bool ServePacket();
-  bool SendReply(const Packet& reply, std::size_t length);
 
   ConsoleConfig config_;
   PacketResponder responder_;
   std::filesystem::path interfaceDir_;
-  int listen00_ = -1;
-  int listen02_ = -1;
-  int stopFd_ = -1;
-  std::deque<int> waiting00_;  // console-to-host connections not yet paired
-  std::deque<int> waiting02_;  // host-to-console connections waiting for their session
-  int session00_ = -1;
-  int session02_ = -1;
+  std::string devicePath_;
   std::atomic<int> sessionsEnded_{0};
   std::atomic<bool> inSession_{false};
+  std::unique_ptr<Endpoints> endpoints_;
 };
 
 }  // namespace zq::emu

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "emulator/system_usage.h"
 #include "platform/device_directory.h"
 #include "platform/utf8_path.h"
 
@@ -91,20 +92,8 @@ std::string EmulatorUsage() {
          "  --unformatted            the card answers \"not formatted\" until the host formats it\n"
          "                           (formatting erases DIR's contents)\n"
          "  --speed KIB_PER_S        limit the file data rate, as a real link would (default: "
-         "none)\n"
-         "  --device-dir DIR         device directory to create the interface in (default:\n"
-         "                           $ZQ61_DEVICE_DIR, else $XDG_RUNTIME_DIR/zq61, else "
-         "/tmp/zq61-<uid>)\n"
-         "  --usb-gadget FUNCTIONFS_DIR  be a USB device instead: serve through the\n"
-         "                           FunctionFS instance mounted at FUNCTIONFS_DIR\n"
-         "                           (scripts/usb-gadget sets one up and binds it)\n"
-         "  --fault FAULT            play one fault once; FAULT is KIND:CMD:REPLY[:VALUE]: at\n"
-         "                           reply REPLY (from 0) of command CMD, no-reply, short\n"
-         "                           (VALUE bytes sent), code (byte 0 = VALUE), late (sent\n"
-         "                           VALUE tenths of a second late), stall-in (the IN endpoint\n"
-         "                           halted instead) or stall-out (the OUT endpoint halted\n"
-         "                           after it; both USB only); repeatable, as in:\n"
-         "                           --fault no-reply:0x20:0\n"
+         "none)\n" +
+         SystemOptionsUsage() +
          "  --verbose                print every session and command on standard error\n"
          "  --version                show the program's version\n"
          "  --help                   show this text\n"
@@ -174,6 +163,10 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       }
       options.console.deviceDir = PathFromUtf8(text);
     } else if (arg == "--usb-gadget") {
+      if (!CanBeUsbGadget()) {
+        error = "unknown option: " + arg;
+        return std::nullopt;
+      }
       if (!value(text)) {
         return std::nullopt;
       }

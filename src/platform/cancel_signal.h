@@ -1,12 +1,20 @@
 #pragma once
 
+#include <chrono>
+
 namespace zq {
 
-// A descriptor that a blocked endpoint call polls beside its endpoint, so
+// A signal that a blocked endpoint call waits on beside its endpoint, so
 // that another thread can make the call return. Once fired it stays fired
 // until cleared.
 class CancelSignal {
  public:
+#ifdef _WIN32
+  using NativeHandle = void*;  // a manual-reset event, signalled while fired
+#else
+  using NativeHandle = int;  // an eventfd, readable while fired
+#endif
+
   CancelSignal();
   ~CancelSignal();
   CancelSignal(const CancelSignal&) = delete;
@@ -15,11 +23,16 @@ class CancelSignal {
   void Fire();
   void Clear();
   bool Fired() const;
-  // The descriptor to poll for reading; readable while fired.
-  int Fd() const { return fd_; }
+  // Sleeps up to `wait` (for ever when negative) until the signal fires;
+  // whether it has.
+  bool WaitFired(std::chrono::milliseconds wait) const;
+  // What the system waits on: a descriptor to poll for reading, or an event.
+  NativeHandle Handle() const {
+    return handle_;
+  }
 
  private:
-  int fd_ = -1;
+  NativeHandle handle_;
 };
 
 }  // namespace zq

@@ -2,7 +2,6 @@
 
 #include "platform/device_directory.h"
 #include "platform/directory_transport.h"
-#include "platform/usb/usb_presence.h"
 
 namespace zq {
 
@@ -15,7 +14,7 @@ std::filesystem::path ConsolePresence::Directory() const {
 }
 
 bool ConsolePresence::Present() const {
-  if (SearchesUsb() && UsbConsolePresent()) {
+  if (SearchesUsb() && DriverConsolePresent()) {
     return true;
   }
   return choice_ != TransportChoice::kUsb && DirectoryConsolePresent(directory_);

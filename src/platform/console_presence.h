@@ -10,7 +10,7 @@ namespace zq {
 // without taking hold of anything: the window's watch while it holds no
 // console, and `zq61-cli --wait`. In the device directory an interface is
 // in sight when its PIPE00 accepts a connection (closed at once, as the
-// search's probe is); among the USB devices, a device with a console ID.
+// search's probe is); through the console's driver, `DriverConsolePresent`.
 class ConsolePresence {
  public:
   ConsolePresence(TransportChoice choice, std::filesystem::path directory)
@@ -27,6 +27,11 @@ class ConsolePresence {
   TransportChoice choice_;
   std::filesystem::path directory_;
 };
+
+// Whether the console's own way in shows a console: among the USB devices
+// one with a console ID (Linux), an interface of the driver's class that
+// opens (Windows).
+bool DriverConsolePresent();
 
 // Whether an interface of the device directory accepts a connection.
 bool DirectoryConsolePresent(const std::filesystem::path& directory);

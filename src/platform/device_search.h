@@ -17,8 +17,14 @@ class FoundDevice {
   // The device's name in the diagnostic lines: an interface folder, or a USB
   // device's bus, port path and IDs.
   virtual std::string Name() const = 0;
+  // The full name of its pipe `pipeName` in the diagnostic lines: the
+  // device's name, a separator and the pipe's name.
+  virtual std::string PipePath(std::string_view pipeName) const {
+    return Name() + "/" + std::string(pipeName);
+  }
   // Opens the pipe `pipeName` ("PIPE00" console to host, "PIPE02" host to
-  // console); nullptr with an errno value in `error` when it does not open.
+  // console); nullptr with the system's error number in `error` (errno, or
+  // GetLastError on Windows) when it does not open.
   virtual std::unique_ptr<Endpoint> OpenPipe(std::string_view pipeName, int& error) = 0;
 };
 

@@ -2,18 +2,22 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/search_transport.h"
 
 namespace zq {
 
+class PipePairs;
+
 // The device directory stand-in for the console driver's device interfaces:
 // every sub-folder of the directory, in name order, is one interface holding
 // the socket endpoints PIPE00 (console to host) and PIPE02 (host to console).
 // An interface "opens" when a connection to its PIPE00 succeeds; that probe
 // connection is closed at once, so a folder left by a killed console is
-// skipped.
+// skipped. On Windows an interface folder names the prefix of named pipes
+// instead (`kInterfacePipeFile`), since those cannot be listed.
 class DirectorySearch final : public DeviceSearch {
  public:
   explicit DirectorySearch(std::filesystem::path directory) : directory_(std::move(directory)) {}
@@ -23,6 +27,7 @@ class DirectorySearch final : public DeviceSearch {
 
  private:
   std::filesystem::path directory_;
+  std::shared_ptr<PipePairs> pairs_;  // Windows: the write pipe joins its read pipe
 };
 
 // A transport that looks for the console in one device directory only.

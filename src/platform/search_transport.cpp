@@ -17,7 +17,7 @@ std::unique_ptr<Endpoint> SearchTransport::OpenPipe(std::string_view pipeName) {
     lines_.Print("Failed to GetUsbDeviceFileName\n");
     return nullptr;
   }
-  const std::string name = device->Name() + "/" + std::string(pipeName);
+  const std::string name = device->PipePath(pipeName);
   lines_.Print("completeDeviceName = (" + name + ")\n");
   int error = 0;
   auto endpoint = device->OpenPipe(pipeName, error);

@@ -10,9 +10,10 @@ namespace zq {
 
 class UsbSearch;
 
-// Where the programs look for the console. By default USB devices first,
-// then the device directory, so that a real console and the emulator both
-// work without a setting; ZQ61_TRANSPORT=usb or =dir keeps to one of them.
+// Where the programs look for the console. By default USB devices first (on
+// Windows the console driver's device interfaces, found with SetupAPI), then
+// the device directory, so that a real console and the emulator both work
+// without a setting; ZQ61_TRANSPORT=usb or =dir keeps to one of them.
 enum class TransportChoice { kUsbThenDirectory, kUsb, kDirectory };
 
 // "usb" and "dir" pick one; anything else (unset included) is both, USB first.
@@ -21,7 +22,7 @@ TransportChoice TransportChoiceFromEnvironment();
 
 struct ConsoleTransport {
   std::shared_ptr<SearchTransport> transport;
-  std::shared_ptr<UsbSearch> usb;  // null when USB is not searched
+  std::shared_ptr<UsbSearch> usb;  // null when libusb is not searched (always on Windows)
 };
 
 // The transport of the window, the command line and the tests: the choice

@@ -33,7 +33,6 @@ TEST(EmulatorOptionsTest, WrongArgumentsAreRefusedWithAReason) {
                                              {"--card", "/c", "--firmware", "1.300"},
                                              {"--card", "/c", "--speed", "0"},
                                              {"--card", "/c", "--bogus"},
-                                             {"--card", "/c", "--usb-gadget"},
                                              {"--card", "/c", "--fault", "no-reply:0x20"}}) {
     std::string error;
     EXPECT_FALSE(ParseEmulatorOptions(args, error));
@@ -44,23 +43,9 @@ TEST(EmulatorOptionsTest, WrongArgumentsAreRefusedWithAReason) {
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->help);
   for (const char* option : {"--card", "--size", "--firmware", "--unformatted", "--speed",
-                             "--device-dir", "--usb-gadget", "--fault", "--verbose", "--help"}) {
+                             "--device-dir", "--fault", "--verbose", "--help"}) {
     EXPECT_NE(EmulatorUsage().find(option), std::string::npos) << option;
   }
-}
-
-TEST(EmulatorOptionsTest, GadgetFolderAndFaultsAreRead) {
-  std::string error;
-  const auto o = ParseEmulatorOptions({"--card", "/c", "--usb-gadget", "/run/ffs", "--fault",
-                                       "no-reply:0x20:0", "--fault", "short:149:2:100"},
-                                      error);
-  ASSERT_TRUE(o) << error;
-  EXPECT_EQ(o->usbGadget, "/run/ffs");
-  ASSERT_EQ(o->console.faults.size(), 2u);
-  EXPECT_EQ(o->console.faults[0].kind, Fault::Kind::kNoReply);
-  EXPECT_EQ(o->console.faults[1].command, 0x95);
-  EXPECT_EQ(o->console.faults[1].reply, 2);
-  EXPECT_EQ(o->console.faults[1].length, 100u);
 }
 
 TEST(EmulatorOptionsTest, FaultTextsAreReadOrRefused) {

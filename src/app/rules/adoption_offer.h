@@ -6,7 +6,7 @@
 
 #include "operations/settings.h"
 #include "operations/user_interface.h"
-#include "platform/usb/usb_listing.h"
+#include "platform/usb_candidate.h"
 
 namespace zq {
 

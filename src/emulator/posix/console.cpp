@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <system_error>
 #include <thread>
 
@@ -19,17 +20,45 @@
 namespace zq::emu {
 namespace fs = std::filesystem;
 
-Console::Console(ConsoleConfig config) : config_(std::move(config)), responder_(config_) {
-  stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+// The interface folder's two listening Unix sockets and the connections of
+// the hosts, served by one poll loop.
+struct Console::Endpoints {
+  explicit Endpoints(Console& owner) : console(owner) {}
+
+  void AcceptAll();
+  bool StartSession();
+  void EndSession(const char* why);
+  // Reads and answers one packet of the session; false when the session ends.
+  bool ServePacket();
+  bool SendReply(const Packet& reply, std::size_t length);
+  void Log(const std::string& line) const { console.Log(line); }
+
+  Console& console;
+  PacketResponder& responder_ = console.responder_;
+  int listen00_ = -1;
+  int listen02_ = -1;
+  int stopFd_ = -1;
+  std::deque<int> waiting00_;  // console-to-host connections not yet paired
+  std::deque<int> waiting02_;  // host-to-console connections waiting for their session
+  int session00_ = -1;
+  int session02_ = -1;
+};
+
+Console::Console(ConsoleConfig config)
+    : config_(std::move(config)),
+      responder_(config_),
+      endpoints_(std::make_unique<Endpoints>(*this)) {
+  endpoints_->stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 Console::~Console() {
   Close();
-  CloseFd(stopFd_);
+  CloseFd(endpoints_->stopFd_);
 }
 
 bool Console::Open(std::string& error) {
-  if (stopFd_ < 0) {
+  Endpoints& e = *endpoints_;
+  if (e.stopFd_ < 0) {
     error = "eventfd failed";
     return false;
   }
@@ -54,47 +83,50 @@ bool Console::Open(std::string& error) {
   }
   // The console-to-host endpoint comes last: a host's device search opens it,
   // and then the other one must already be there.
-  listen02_ = ListenSeqpacket(interfaceDir_ / kHostToConsolePipe, error);
-  if (listen02_ >= 0) {
-    listen00_ = ListenSeqpacket(interfaceDir_ / kConsoleToHostPipe, error);
+  e.listen02_ = ListenSeqpacket(interfaceDir_ / kHostToConsolePipe, error);
+  if (e.listen02_ >= 0) {
+    e.listen00_ = ListenSeqpacket(interfaceDir_ / kConsoleToHostPipe, error);
   }
-  if (listen00_ < 0) {
+  if (e.listen00_ < 0) {
     Close();
     return false;
   }
+  devicePath_ = interfaceDir_.string();
   Log("console ready at " + interfaceDir_.string());
   return true;
 }
 
 void Console::Close() {
-  if (session00_ >= 0 || session02_ >= 0) {
-    EndSession("console closing");
+  Endpoints& e = *endpoints_;
+  if (e.session00_ >= 0 || e.session02_ >= 0) {
+    e.EndSession("console closing");
   }
-  for (int fd : waiting00_) {
+  for (int fd : e.waiting00_) {
     ::close(fd);
   }
-  for (int fd : waiting02_) {
+  for (int fd : e.waiting02_) {
     ::close(fd);
   }
-  waiting00_.clear();
-  waiting02_.clear();
-  CloseFd(listen00_);
-  CloseFd(listen02_);
+  e.waiting00_.clear();
+  e.waiting02_.clear();
+  CloseFd(e.listen00_);
+  CloseFd(e.listen02_);
   if (!interfaceDir_.empty()) {
     std::error_code ec;
     fs::remove(interfaceDir_ / kConsoleToHostPipe, ec);
     fs::remove(interfaceDir_ / kHostToConsolePipe, ec);
     fs::remove(interfaceDir_, ec);  // only when nothing else was put there
     interfaceDir_.clear();
+    devicePath_.clear();
   }
 }
 
 void Console::Stop() {
   const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t n = ::write(stopFd_, &one, sizeof one);
+  [[maybe_unused]] const ssize_t n = ::write(endpoints_->stopFd_, &one, sizeof one);
 }
 
-void Console::AcceptAll() {
+void Console::Endpoints::AcceptAll() {
   // PIPE02 first: a host connects its PIPE00 before its PIPE02, so every
   // PIPE00 partner of an accepted PIPE02 is then waiting to be accepted.
   // The other order could take a PIPE02 whose PIPE00 arrived after the
@@ -117,7 +149,7 @@ void Console::AcceptAll() {
   }
 }
 
-bool Console::StartSession() {
+bool Console::Endpoints::StartSession() {
   while (!waiting02_.empty()) {
     const int in = waiting02_.front();
     waiting02_.pop_front();
@@ -129,23 +161,23 @@ bool Console::StartSession() {
     session00_ = waiting00_.front();
     waiting00_.pop_front();
     responder_.StartSession();
-    inSession_ = true;
+    console.inSession_ = true;
     Log("host connected");
     return true;
   }
   return false;
 }
 
-void Console::EndSession(const char* why) {
+void Console::Endpoints::EndSession(const char* why) {
   CloseFd(session00_);
   CloseFd(session02_);
   responder_.Abandon();
-  inSession_ = false;
-  ++sessionsEnded_;
+  console.inSession_ = false;
+  ++console.sessionsEnded_;
   Log(std::string("host gone: ") + why);
 }
 
-bool Console::SendReply(const Packet& reply, std::size_t length) {
+bool Console::Endpoints::SendReply(const Packet& reply, std::size_t length) {
   for (;;) {
     const ssize_t n = ::send(session00_, reply.data(), length, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n >= 0) {
@@ -167,7 +199,7 @@ bool Console::SendReply(const Packet& reply, std::size_t length) {
   }
 }
 
-bool Console::ServePacket() {
+bool Console::Endpoints::ServePacket() {
   // One byte more than a packet shows a host that writes too much.
   std::uint8_t buffer[wire::kPacketSize + 1];
   const ssize_t n = ::recv(session02_, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -199,22 +231,23 @@ bool Console::ServePacket() {
 }
 
 void Console::Run() {
+  Endpoints& e = *endpoints_;
   for (;;) {
-    if (session02_ < 0) {
-      AcceptAll();
-      StartSession();
+    if (e.session02_ < 0) {
+      e.AcceptAll();
+      e.StartSession();
     }
     pollfd fds[5];
     nfds_t count = 0;
-    fds[count++] = {stopFd_, POLLIN, 0};
-    fds[count++] = {listen00_, POLLIN, 0};
-    fds[count++] = {listen02_, POLLIN, 0};
-    if (session02_ >= 0) {
-      fds[count++] = {session02_, POLLIN, 0};
-      fds[count++] = {session00_, 0, 0};  // hang-up only
+    fds[count++] = {e.stopFd_, POLLIN, 0};
+    fds[count++] = {e.listen00_, POLLIN, 0};
+    fds[count++] = {e.listen02_, POLLIN, 0};
+    if (e.session02_ >= 0) {
+      fds[count++] = {e.session02_, POLLIN, 0};
+      fds[count++] = {e.session00_, 0, 0};  // hang-up only
     }
     const int timeout =
-        session02_ >= 0 && responder_.InBlock() ? static_cast<int>(config_.blockGap.count()) : -1;
+        e.session02_ >= 0 && responder_.InBlock() ? static_cast<int>(config_.blockGap.count()) : -1;
     const int ready = ::poll(fds, count, timeout);
     if (ready < 0) {
       if (errno == EINTR) {
@@ -225,30 +258,30 @@ void Console::Run() {
     }
     if ((fds[0].revents & POLLIN) != 0) {
       std::uint64_t value = 0;
-      [[maybe_unused]] const ssize_t n = ::read(stopFd_, &value, sizeof value);
+      [[maybe_unused]] const ssize_t n = ::read(e.stopFd_, &value, sizeof value);
       return;
     }
     if (ready == 0) {
       // The host stopped inside a block. Its remaining data packets must
       // never be read as commands, so the session ends: the host finds its
       // pipes closed and has to connect anew.
-      EndSession("block abandoned by the host");
+      e.EndSession("block abandoned by the host");
       continue;
     }
     if ((fds[1].revents | fds[2].revents) != 0) {
-      AcceptAll();
+      e.AcceptAll();
     }
-    if (session02_ < 0) {
+    if (e.session02_ < 0) {
       continue;
     }
     if (fds[3].revents != 0) {
       // Serve what is queued before looking at a hang-up: a host may write its
       // last packets and close at once.
-      if (!ServePacket()) {
+      if (!e.ServePacket()) {
         continue;
       }
     } else if (fds[4].revents != 0) {
-      EndSession("closed");
+      e.EndSession("closed");
     }
   }
 }

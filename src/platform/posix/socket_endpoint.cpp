@@ -18,7 +18,7 @@ SocketEndpoint::~SocketEndpoint() {
 
 IoResult SocketEndpoint::WaitFor(short events, const CancelSignal& cancel) {
   for (;;) {
-    pollfd fds[2] = {{fd_, events, 0}, {cancel.Fd(), POLLIN, 0}};
+    pollfd fds[2] = {{fd_, events, 0}, {cancel.Handle(), POLLIN, 0}};
     const int n = ::poll(fds, 2, -1);
     if (n < 0) {
       if (errno == EINTR) {

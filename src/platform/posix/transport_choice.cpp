@@ -1,31 +1,10 @@
 #include "platform/transport_choice.h"
 
-#include <cstdlib>
-
 #include "platform/device_directory.h"
 #include "platform/directory_transport.h"
 #include "platform/usb/usb_transport.h"
 
 namespace zq {
-
-TransportChoice ParseTransportChoice(std::string_view text) {
-  if (text == "usb") {
-    return TransportChoice::kUsb;
-  }
-  if (text == "dir") {
-    return TransportChoice::kDirectory;
-  }
-  return TransportChoice::kUsbThenDirectory;
-}
-
-TransportChoice TransportChoiceFromEnvironment() {
-  const char* text = std::getenv("ZQ61_TRANSPORT");
-  return ParseTransportChoice(text == nullptr ? "" : text);
-}
-
-ConsoleTransport MakeConsoleTransport(DiagnosticLines::Sink sink) {
-  return MakeConsoleTransport(TransportChoiceFromEnvironment(), std::move(sink));
-}
 
 ConsoleTransport MakeConsoleTransport(TransportChoice choice, DiagnosticLines::Sink sink) {
   ConsoleTransport result;

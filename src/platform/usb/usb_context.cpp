@@ -51,7 +51,7 @@ UsbContext::Wait UsbContext::WaitUntil(const std::function<bool()>& done,
         libusb_free_pollfds(list);
       }
       if (cancel != nullptr) {
-        fds.push_back({cancel->Fd(), POLLIN, 0});
+        fds.push_back({cancel->Handle(), POLLIN, 0});
       }
       int timeout = -1;
       if (limit.count() >= 0) {

@@ -8,20 +8,9 @@
 #include <string>
 
 #include "platform/usb/usb_ids.h"
+#include "platform/usb_candidate.h"
 
 namespace zq {
-
-// The console's two pipes on one interface: "PIPE00" is its bulk IN
-// endpoint, "PIPE02" its bulk OUT endpoint. The addresses are those the
-// host sees; a device controller may renumber what the device declared, so
-// they always come from the descriptors.
-struct ConsolePipes {
-  std::uint8_t interfaceNumber = 0;
-  std::uint8_t inAddress = 0;
-  std::uint8_t outAddress = 0;
-  std::uint16_t inMaxPacket = 0;
-  std::uint16_t outMaxPacket = 0;
-};
 
 // The console's pipes on one interface setting, by the positions its driver
 // names them after: with three or more endpoints, "PIPE00" is the first

@@ -1,14 +1,10 @@
 #include "platform/search_transport.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
-#include "link/link_session.h"
 #include "platform/transport_choice.h"
-#include "support/emulated_console.h"
-#include "support/environment.h"
 
 namespace zq {
 namespace {
@@ -105,25 +101,6 @@ TEST(SearchTransportTest, TransportChoiceWords) {
   for (const char* other : {"", "USB", "both", "usb,dir"}) {
     EXPECT_EQ(ParseTransportChoice(other), TransportChoice::kUsbThenDirectory) << other;
   }
-}
-
-TEST(SearchTransportTest, WithoutAUsbConsoleTheProgramsFindTheEmulatorInTheDirectory) {
-  test::EmulatedConsole console;
-  test::SetEnvironment("ZQ61_DEVICE_DIR", console.DeviceDir().c_str());
-  for (const auto choice : {TransportChoice::kUsbThenDirectory, TransportChoice::kDirectory}) {
-    std::string lines;
-    auto made = MakeConsoleTransport(choice, [&](const std::string& line) { lines += line; });
-    EXPECT_EQ(made.usb != nullptr, choice == TransportChoice::kUsbThenDirectory);
-    LinkSession link(made.transport);
-    EXPECT_EQ(link.Connect(), status::kOk);
-    EXPECT_NE(lines.find("completeDeviceName = (" + (console.DeviceDir() / "console0").string()),
-              std::string::npos)
-        << lines;
-  }
-  LinkSession usbOnly(
-      MakeConsoleTransport(TransportChoice::kUsb, [](const std::string&) {}).transport);
-  EXPECT_EQ(usbOnly.Connect(), status::kOpenPortFailed);
-  test::SetEnvironment("ZQ61_DEVICE_DIR", nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "platform/transport_choice.h"
+
+#include "platform/device_directory.h"
+#include "platform/directory_transport.h"
+#include "platform/windows/setupapi_search.h"
+
+namespace zq {
+
+ConsoleTransport MakeConsoleTransport(TransportChoice choice, DiagnosticLines::Sink sink) {
+  ConsoleTransport result;
+  std::vector<std::shared_ptr<DeviceSearch>> searches;
+  if (choice != TransportChoice::kDirectory) {
+    searches.push_back(std::make_shared<SetupApiSearch>());
+  }
+  if (choice != TransportChoice::kUsb) {
+    searches.push_back(std::make_shared<DirectorySearch>(DefaultDeviceDirectory()));
+  }
+  result.transport = std::make_shared<SearchTransport>(std::move(searches), std::move(sink));
+  return result;
+}
+
+}  // namespace zq
