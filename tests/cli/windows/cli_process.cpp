@@ -1,4 +1,5 @@
 #include "cli/cli_process.h"
+#include "platform/device_directory.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -170,8 +171,8 @@ Started Start(const std::filesystem::path& program, const std::vector<std::strin
 bool EndpointsPresent(const std::filesystem::path& deviceDir) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(deviceDir, error)) {
-    if (std::filesystem::exists(entry.path() / "PIPE00", error) &&
-        std::filesystem::exists(entry.path() / "PIPE02", error)) {
+    // The emulator announces its named pipes with one file naming them.
+    if (std::filesystem::exists(entry.path() / kInterfacePipeFile, error)) {
       return true;
     }
   }
