@@ -61,12 +61,16 @@ function(zq_add_test name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARGN} zq_warnings)
   # The Windows build's tests run under Wine; their names say so.
+  # (and are listed when ctest runs, not while building, so the build needs
+  # no Wine).
   set(prefix "")
+  set(mode POST_BUILD)
   if(WIN32)
     set(prefix "windows:")
+    set(mode PRE_TEST)
   endif()
   gtest_discover_tests(${name}
-    TEST_PREFIX "${prefix}"
+    TEST_PREFIX "${prefix}" DISCOVERY_MODE ${mode}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

@@ -48,8 +48,7 @@ std::optional<std::string> ExistingPcFolder(const std::string& argument) {
 }
 
 std::string PcPathText(const std::filesystem::path& path) {
-  const std::u8string text = path.generic_u8string();
-  return std::string(text.begin(), text.end());
+  return zq::PcPathText(path);
 }
 
 }  // namespace zq::cli

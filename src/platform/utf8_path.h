@@ -18,4 +18,11 @@ inline std::string Utf8OfPath(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// The program's form of a PC path: UTF-8 with '/' between its parts, on
+// Windows too (where the system takes either separator).
+inline std::string PcPathText(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 }  // namespace zq

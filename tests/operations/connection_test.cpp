@@ -64,7 +64,7 @@ TEST_F(Connection, AfterATimeOutOperationsSayNotConnected) {
   EXPECT_FALSE(ops.ShowDiskInfo());
   WriteFile(pc / "GAME.ZXE", 10);
   // A paste reports through its messages; it always refreshes the views.
-  EXPECT_TRUE(ops.CopyItems({(pc / "GAME.ZXE").string()}, "zq:\\GAME\\"));
+  EXPECT_TRUE(ops.CopyItems({(pc / "GAME.ZXE").generic_string()}, "zq:\\GAME\\"));
   EXPECT_EQ(ui.Messages(), (Lines{"timed out", "not connected to ZQ61", "not connected to ZQ61"}));
   EXPECT_FALSE(std::filesystem::exists(Card("GAME/GAME.ZXE")));
 }
@@ -125,13 +125,6 @@ TEST(TransferEnded, AConsoleGoneAfterAFailedTransferIsOneMessage) {
   EXPECT_TRUE(ops.DisconnectDevice());
   EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"ZQ61 ended the transfer"}));
 }
-
-}  // namespace
-}  // namespace zq
-
-namespace zq {
-namespace {
-
 
 }  // namespace
 }  // namespace zq

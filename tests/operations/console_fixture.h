@@ -65,7 +65,9 @@ class ConsoleFixture : public ::testing::Test {
   }
 
   // A PC folder path in the form the views collect: ending in '/'.
-  static std::string AsFolder(const std::filesystem::path& path) { return path.string() + "/"; }
+  static std::string AsFolder(const std::filesystem::path& path) {
+    return path.generic_string() + "/";
+  }
 
   std::filesystem::path Card(const std::filesystem::path& relative) const {
     return console.CardDir() / relative;

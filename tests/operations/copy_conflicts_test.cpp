@@ -61,10 +61,10 @@ TEST_F(CopyConflicts, EachAnswerOnTheCard) {
     for (ReplaceAnswer answer : c.answers) {
       ui.ScriptReplace(answer);
     }
-    const bool ok =
-        ops.UploadItems({(pc / "NEW" / "A.TXT").string(), (pc / "NEW" / "B.TXT").string(),
-                         (pc / "NEW" / "C.TXT").string()},
-                        "zq:\\GAME\\", true);
+    const bool ok = ops.UploadItems(
+        {(pc / "NEW" / "A.TXT").generic_string(), (pc / "NEW" / "B.TXT").generic_string(),
+         (pc / "NEW" / "C.TXT").generic_string()},
+        "zq:\\GAME\\", true);
     EXPECT_EQ(ok, c.succeeded);
     EXPECT_EQ(ui.ReplaceQuestions().size(), c.questions);
     EXPECT_EQ(ReadFile(Card("GAME/a.txt")), c.aReplaced ? "nnnnn" : "ooo");
@@ -109,7 +109,7 @@ TEST_F(CopyConflicts, TheQuestionTellsBothFiles) {
   WriteFile(Card("GAME/SAVE.DAT"), 20000, 'o');
   WriteFile(pc / "SAVE.DAT", 18, 'n');
   ui.ScriptReplace(ReplaceAnswer::Skip);
-  EXPECT_TRUE(ops.UploadItems({(pc / "SAVE.DAT").string()}, "zq:\\GAME\\", true));
+  EXPECT_TRUE(ops.UploadItems({(pc / "SAVE.DAT").generic_string()}, "zq:\\GAME\\", true));
   ASSERT_EQ(ui.ReplaceQuestions().size(), 1u);
   const ReplaceQuestion card = ui.ReplaceQuestions()[0];
   EXPECT_EQ(card.name, "SAVE.DAT");
@@ -136,7 +136,7 @@ TEST_F(CopyConflicts, TheQuestionTellsBothFiles) {
   EXPECT_EQ(onPc.existing.size, 18u);
   EXPECT_EQ(onPc.incoming.size, 20000u);
   EXPECT_EQ(ReplaceQuestionText(onPc),
-            "same file already exists\nfile name : " + (pc / "SAVE.DAT").string());
+            "same file already exists\nfile name : " + (pc / "SAVE.DAT").generic_string());
   EXPECT_EQ(ReplaceQuestionDetail(onPc).find("lost"), std::string::npos);
 }
 
@@ -163,8 +163,8 @@ TEST_F(CopyConflicts, NamesDifferingOnlyInCaseWriteNothing) {
   WriteFile(pc / "TWO" / "DEEP" / "SUB" / "x.dat", 1);
   WriteFile(pc / "TWO" / "DEEP" / "sub" / "y.dat", 1);
   WriteFile(pc / "OTHER" / "A.TXT", 3);
-  const std::string one = (pc / "ONE").string();
-  const std::string deep = (pc / "TWO" / "DEEP").string();
+  const std::string one = (pc / "ONE").generic_string();
+  const std::string deep = (pc / "TWO" / "DEEP").generic_string();
   const struct {
     const char* what;
     std::vector<std::string> items;
@@ -175,9 +175,9 @@ TEST_F(CopyConflicts, NamesDifferingOnlyInCaseWriteNothing) {
        "names differing only in case are one name in SMC\nfile name : " + one + "/a.txt and " +
            one + "/A.TXT"},
       {"file items of two folders",
-       {one + "/a.txt", (pc / "OTHER" / "A.TXT").string()},
+       {one + "/a.txt", (pc / "OTHER" / "A.TXT").generic_string()},
        "names differing only in case are one name in SMC\nfile name : " + one + "/a.txt and " +
-           (pc / "OTHER" / "A.TXT").string()},
+           (pc / "OTHER" / "A.TXT").generic_string()},
       {"inside a folder item",
        {AsFolder(pc / "ONE")},
        "names differing only in case are one name in SMC\nfile name : " + one + "/A.TXT and " +

@@ -75,7 +75,9 @@ TEST_F(CopyFailures, AFailedDownloadHidesTheWindowWhenAsked) {
   };
   const Case cases[] = {
       {"file",
-       [&] { return ops.DownloadFile("zq:\\GAME\\A.TXT", pc.Path().string(), "A.TXT", true); }},
+       [&] {
+         return ops.DownloadFile("zq:\\GAME\\A.TXT", pc.Path().generic_string(), "A.TXT", true);
+       }},
       {"items", [&] { return ops.DownloadItems({"zq:\\GAME\\A.TXT"}, AsFolder(pc.Path()), true); }},
   };
   for (const Case& c : cases) {

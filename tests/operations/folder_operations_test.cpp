@@ -75,7 +75,7 @@ TEST_F(FolderOperations, RefusedFolderRemovalKeepsTheTreeNode) {
 TEST_F(FolderOperations, RemoveAfterACopyClearsTheByteCounter) {
   WriteFile(pc / "A.TXT", 1000);
   fs::create_directory(Card("GAME/DIR"));
-  ASSERT_TRUE(ops.UploadFile((pc / "A.TXT").string(), "zq:\\GAME\\DIR", false));
+  ASSERT_TRUE(ops.UploadFile((pc / "A.TXT").generic_string(), "zq:\\GAME\\DIR", false));
   EXPECT_EQ(ui.Progress().byteCounter, "1000 / 1000 Bytes");
   EXPECT_TRUE(ui.Progress().visible);
   EXPECT_TRUE(ops.RemoveRemoteFolder("zq:\\GAME\\DIR", true));
@@ -107,7 +107,7 @@ TEST_F(FolderOperations, FormatLeavesTheFiveStandardFolders) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(console.CardDir())) {
     EXPECT_TRUE(entry.is_directory());
-    names.push_back(entry.path().filename().string());
+    names.push_back(entry.path().filename().generic_string());
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (Lines{"GAME", "MP3", "ZQETC", "ZQMM", "ZQSYS"}));

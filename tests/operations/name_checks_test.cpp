@@ -27,7 +27,7 @@ TEST_F(NameChecks, PcNamesWithCharactersTheCardCannotStoreWriteNothing) {
   // refuse the file once part of the selection is on the card.
   for (const std::string c :
        {"\\", ":", "*", "?", "\"", "<", ">", "|", "\x01", "\x1f", "+", ",", ";", "=", "[", "]"}) {
-    const std::string folder = (pc / ("A" + c + "NEW")).string();
+    const std::string folder = (pc / ("A" + c + "NEW")).generic_string();
     const std::string file = "A" + c + "B.TXT";
     WriteFile(fs::path(folder) / "F.TXT", 10);
     WriteFile(pc / file, 10);
@@ -36,11 +36,11 @@ TEST_F(NameChecks, PcNamesWithCharactersTheCardCannotStoreWriteNothing) {
     console.Console().ClearReceived();
 
     EXPECT_FALSE(ops.UploadItems({folder + "/"}, "zq:\\GAME\\", true));
-    EXPECT_FALSE(ops.UploadItems({(pc / file).string()}, "zq:\\GAME\\", true));
+    EXPECT_FALSE(ops.UploadItems({(pc / file).generic_string()}, "zq:\\GAME\\", true));
     EXPECT_FALSE(ops.UploadItems({AsFolder(pc / "OK")}, "zq:\\GAME\\", true));
     // The single operations refuse them too.
     EXPECT_FALSE(ops.UploadFolder(folder + "/", "zq:\\GAME"));
-    EXPECT_FALSE(ops.UploadFile((pc / file).string(), "zq:\\GAME", true));
+    EXPECT_FALSE(ops.UploadFile((pc / file).generic_string(), "zq:\\GAME", true));
 
     // A control byte is shown as its picture, never raw.
     const std::string folderMessage =

@@ -48,7 +48,7 @@ TEST_F(OfflineOperations, StartRecordNamesAreConsoleNamesShownInUtf8) {
 TEST_F(OfflineOperations, NotConnectedStopsDiskInfoAndUpload) {
   EXPECT_FALSE(ops.ShowDiskInfo());
   Touch(dir / "GAME.ZXE");
-  EXPECT_FALSE(ops.UploadItems({(dir / "GAME.ZXE").string()}, "zq:\\GAME\\", true));
+  EXPECT_FALSE(ops.UploadItems({(dir / "GAME.ZXE").generic_string()}, "zq:\\GAME\\", true));
   EXPECT_EQ(ui.Messages(), (Lines{"not connected to ZQ61", "not connected to ZQ61"}));
   EXPECT_FALSE(ui.Progress().visible);
   EXPECT_TRUE(ui.DiskText().empty());
@@ -56,7 +56,8 @@ TEST_F(OfflineOperations, NotConnectedStopsDiskInfoAndUpload) {
 
 TEST_F(OfflineOperations, SameSideCopiesAreRefusedAndNothingIsRefreshed) {
   EXPECT_FALSE(ops.CopyItems({"zq:\\GAME\\A.ZXE"}, "ZQ:\\MP3\\"));
-  EXPECT_FALSE(ops.CopyItems({(dir / "A.TXT").string()}, dir.Path().string() + "/"));
+  EXPECT_FALSE(
+      ops.CopyItems({(dir / "A.TXT").generic_string()}, dir.Path().generic_string() + "/"));
   EXPECT_EQ(ui.Log(), (Lines{"message: copying from ZQ61 to ZQ61 or PC to PC is not allowed",
                              "message: copying from ZQ61 to ZQ61 or PC to PC is not allowed"}));
   EXPECT_TRUE(ops.CopyItems({}, "zq:\\GAME\\"));
@@ -90,36 +91,36 @@ TEST_F(OfflineOperations, CheckFolderNamesLooksAtTheFolderThenItsContent) {
   Touch(parent / "SAVES" / "GAME.ZXE");
   Touch(parent / "SAVES" / "DATA" / "LEVEL1.DAT");
   // A parent with spaces is fine when the folder's own name follows the rules.
-  EXPECT_TRUE(ops.CheckFolderNames((parent / "SAVES").string() + "/"));
+  EXPECT_TRUE(ops.CheckFolderNames((parent / "SAVES").generic_string() + "/"));
   EXPECT_TRUE(ui.Messages().empty());
 
   Touch(parent / "SAVES" / "DATA" / "LONGNAME1.DAT");
   Touch(parent / "SAVES" / "ZLONGNAME.DAT");
-  EXPECT_FALSE(ops.CheckFolderNames((parent / "SAVES").string()));
+  EXPECT_FALSE(ops.CheckFolderNames((parent / "SAVES").generic_string()));
   // Subfolders and files in name order: DATA's content comes first.
   EXPECT_EQ(ui.Messages(), (Lines{"too long file name\nmaximum 8 characters allowed for file "
                                   "name\nfile name : LONGNAME1.DAT"}));
 
   ui.ClearLog();
-  EXPECT_FALSE(ops.CheckFolderNames(parent.string()));
+  EXPECT_FALSE(ops.CheckFolderNames(parent.generic_string()));
   EXPECT_EQ(ui.Messages(),
-            (Lines{"no space is allowed in file name\nfolder name : " + parent.string()}));
+            (Lines{"no space is allowed in file name\nfolder name : " + parent.generic_string()}));
 
   ui.ClearLog();
   fs::create_directory(dir / "v1.0");
   fs::create_directory(dir / "ABCDEFGHI");
   fs::create_directory(dir / "\xF0\x9F\x8E\xAE");
-  EXPECT_FALSE(ops.CheckFolderNames((dir / "v1.0").string()));
-  EXPECT_FALSE(ops.CheckFolderNames((dir / "ABCDEFGHI").string()));
-  EXPECT_FALSE(ops.CheckFolderNames((dir / "\xF0\x9F\x8E\xAE").string()));
+  EXPECT_FALSE(ops.CheckFolderNames((dir / "v1.0").generic_string()));
+  EXPECT_FALSE(ops.CheckFolderNames((dir / "ABCDEFGHI").generic_string()));
+  EXPECT_FALSE(ops.CheckFolderNames((dir / "\xF0\x9F\x8E\xAE").generic_string()));
   EXPECT_EQ(ui.Messages(),
             (Lines{"period(.) character is not allowed in folder name\nfolder name : " +
-                       (dir / "v1.0").string(),
+                       (dir / "v1.0").generic_string(),
                    "too long folder name\nmaximum 8 characters allowed for folder name\nfolder "
                    "name : " +
-                       (dir / "ABCDEFGHI").string(),
+                       (dir / "ABCDEFGHI").generic_string(),
                    "invalid character in folder name\nfolder name : " +
-                       (dir / "\xF0\x9F\x8E\xAE").string()}));
+                       (dir / "\xF0\x9F\x8E\xAE").generic_string()}));
 }
 
 TEST_F(OfflineOperations, NoToTheFormatQuestionDoesNothing) {
@@ -134,8 +135,8 @@ TEST_F(OfflineOperations, NoToTheFormatQuestionDoesNothing) {
 }
 
 TEST_F(OfflineOperations, ListedNamesThatWouldLeaveTheFolderAreNotWritten) {
-  EXPECT_FALSE(ops.DownloadFile("zq:\\GAME\\..", dir.Path().string(), "..", true));
-  EXPECT_FALSE(ops.DownloadFolder("zq:\\GAME\\..", dir.Path().string()));
+  EXPECT_FALSE(ops.DownloadFile("zq:\\GAME\\..", dir.Path().generic_string(), "..", true));
+  EXPECT_FALSE(ops.DownloadFolder("zq:\\GAME\\..", dir.Path().generic_string()));
   EXPECT_EQ(ui.Messages(),
             (Lines{"invalid character in file name\nfile name : ..",
                    "invalid character in folder name\nfolder name : zq:\\GAME\\.."}));

@@ -39,7 +39,7 @@ TEST_F(Stop, EachCopyStopsAtThePacketAndLeavesNothingHalfDone) {
   };
   const Case cases[] = {
       {"upload of a new file", 20, [&] { WriteFile(pc / "BIG.BIN", big.size(), 'n'); },
-       [&] { return ops.UploadItems({(pc / "BIG.BIN").string()}, "zq:\\GAME\\", true); },
+       [&] { return ops.UploadItems({(pc / "BIG.BIN").generic_string()}, "zq:\\GAME\\", true); },
        [&] { EXPECT_FALSE(fs::exists(Card("GAME/BIG.BIN"))); }},
       // The one case where the old content cannot come back: what the
       // console took of the new one is not kept either.
@@ -48,7 +48,7 @@ TEST_F(Stop, EachCopyStopsAtThePacketAndLeavesNothingHalfDone) {
          WriteFile(pc / "BIG.BIN", big.size(), 'n');
          WriteFile(Card("GAME/BIG.BIN"), 10, 'o');
        },
-       [&] { return ops.UploadItems({(pc / "BIG.BIN").string()}, "zq:\\GAME\\", true); },
+       [&] { return ops.UploadItems({(pc / "BIG.BIN").generic_string()}, "zq:\\GAME\\", true); },
        [&] { EXPECT_FALSE(fs::exists(Card("GAME/BIG.BIN"))); }},
       {"download over a PC file", 30,
        [&] {
@@ -113,8 +113,8 @@ TEST_F(Stop, AFolderCopyShowsTheWholeJob) {
   WriteFile(pc / "SAVES" / "A.SAV", 1000, 'a');
   WriteFile(pc / "SAVES" / "SUB" / "B.SAV", 2000, 'b');
   WriteFile(pc / "ONE.SAV", 500, 'c');
-  ASSERT_TRUE(
-      ops.UploadItems({AsFolder(pc / "SAVES"), (pc / "ONE.SAV").string()}, "zq:\\GAME\\", true));
+  ASSERT_TRUE(ops.UploadItems({AsFolder(pc / "SAVES"), (pc / "ONE.SAV").generic_string()},
+                              "zq:\\GAME\\", true));
   ASSERT_FALSE(ui.Jobs().empty());
   const JobProgress first = ui.Jobs().front();
   EXPECT_EQ(first.files, 3u);
@@ -136,7 +136,7 @@ TEST_F(Stop, AFolderCopyShowsTheWholeJob) {
 
   // A single file is no job of its own: its counter says it all.
   const std::size_t before = ui.Jobs().size();
-  ASSERT_TRUE(ops.UploadItems({(pc / "ONE.SAV").string()}, "zq:\\MP3\\", true));
+  ASSERT_TRUE(ops.UploadItems({(pc / "ONE.SAV").generic_string()}, "zq:\\MP3\\", true));
   EXPECT_EQ(ui.Jobs().size(), before);
 }
 
@@ -170,7 +170,7 @@ TEST(JobTexts, CountsBytesAndPace) {
 // under a new folder's caption, and the checks of a paste show no placeholder.
 TEST_F(Stop, EachStepShowsOnlyItsOwnTexts) {
   WriteFile(pc / "A.TXT", 18);
-  ASSERT_TRUE(ops.UploadFile((pc / "A.TXT").string(), "zq:\\GAME", false));
+  ASSERT_TRUE(ops.UploadFile((pc / "A.TXT").generic_string(), "zq:\\GAME", false));
   EXPECT_EQ(ui.Progress().byteCounter, "18 / 18 Bytes");
   ASSERT_TRUE(ops.CreateRemoteFolder("zq:\\GAME\\NEW", false));
   EXPECT_EQ(ui.Progress().caption, "now creating...");
@@ -181,7 +181,7 @@ TEST_F(Stop, EachStepShowsOnlyItsOwnTexts) {
 
   // Too little room: the message comes over the paste's own caption.
   console.Console().AddFault(emu::Fault::Patch(0x20, 0, 9, {0, 0, 0, 0}));
-  EXPECT_FALSE(ops.UploadItems({(pc / "A.TXT").string()}, "zq:\\GAME\\", false));
+  EXPECT_FALSE(ops.UploadItems({(pc / "A.TXT").generic_string()}, "zq:\\GAME\\", false));
   EXPECT_EQ(ui.Messages().back(), "insufficient space in SMC");
   EXPECT_EQ(ui.Progress().caption, "now copying...");
   EXPECT_EQ(ui.Progress().line, "");

@@ -40,7 +40,7 @@ TEST_F(UploadRefusals, CardPathsTheLinkCouldNotNameAgainAreNeverWritten) {
     std::string message;  // empty: written
   } cases[] = {
       // 259 bytes: the console takes folder and name in separate packets.
-      {[&] { return ops.UploadItems({(pc / "LONGNAME.TXT").string()}, deep + "\\", true); },
+      {[&] { return ops.UploadItems({(pc / "LONGNAME.TXT").generic_string()}, deep + "\\", true); },
        file + deep + "\\LONGNAME.TXT"},
       // A folder that fits (250 bytes), holding a file that does not.
       {[&] { return ops.UploadItems({AsFolder(pc / "SUB")}, deep + "\\", true); },
@@ -50,11 +50,11 @@ TEST_F(UploadRefusals, CardPathsTheLinkCouldNotNameAgainAreNeverWritten) {
        folder + deep + "\\SUBFOLDR"},
       {[&] { return ops.CreateRemoteFolder(deep + "\\D0000028", true); },
        folder + deep + "\\D0000028"},
-      {[&] { return ops.UploadFile((pc / "LONGNAME.TXT").string(), deep, true); },
+      {[&] { return ops.UploadFile((pc / "LONGNAME.TXT").generic_string(), deep, true); },
        file + deep + "\\LONGNAME.TXT"},
       {[&] { return ops.UploadBuffer(bytes, deep, "LONGNAME.MP3", true); },
        file + deep + "\\LONGNAME.MP3"},
-      {[&] { return ops.UploadItems({(pc / "A.TXT").string()}, deep + "\\", true); }, ""},
+      {[&] { return ops.UploadItems({(pc / "A.TXT").generic_string()}, deep + "\\", true); }, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -68,7 +68,7 @@ TEST_F(UploadRefusals, CardPathsTheLinkCouldNotNameAgainAreNeverWritten) {
   EXPECT_FALSE(SawCommand(0xA0));
   std::vector<std::string> written;
   for (const auto& entry : fs::recursive_directory_iterator(host)) {
-    written.push_back(fs::relative(entry.path(), host).string());
+    written.push_back(fs::relative(entry.path(), host).generic_string());
   }
   EXPECT_EQ(written, std::vector<std::string>{"A.TXT"});
 }

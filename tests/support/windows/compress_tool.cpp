@@ -33,12 +33,23 @@ bool RunCompressTool(const std::filesystem::path& folder, const std::string& fil
                       folder.wstring().c_str(), &startup, &process)) {
     return false;
   }
+  // Wine gives no exit status of a Linux program: the tool has done its work
+  // when its output is there and has stopped growing.
   WaitForSingleObject(process.hProcess, 60000);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return code == 0;
+  const std::filesystem::path output = folder / (fileName + "_");
+  std::uintmax_t last = 0;
+  for (int wait = 0; wait < 600; ++wait) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(output, error);
+    if (!error && size > 0 && size == last) {
+      return true;
+    }
+    last = error ? 0 : size;
+    Sleep(50);
+  }
+  return false;
 }
 
 }  // namespace zq::test
