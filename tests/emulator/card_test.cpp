@@ -10,6 +10,7 @@
 #include "link/byte_order.h"
 #include "link/link_session.h"
 #include "link/wire_codes.h"
+#include "platform/utf8_path.h"
 #include "support/emulated_console.h"
 #include "support/temp_dir.h"
 
@@ -24,8 +25,8 @@ TEST(CardTest, NamesAreListedInUpperCaseAndComparedWithKoreanCharactersWhole) {
   std::ofstream(console.CardDir() / "GAME" / "Mixed.Bin") << "m";
   // CP949 B0 41 (UTF-8 EC BA 9A), whose second byte is 'A'.
   fs::create_directory(console.CardDir() / "GAME" /
-                       "\xEC\xBA\x9A"
-                       "b");
+                       PathFromUtf8("\xEC\xBA\x9A"
+                                    "b"));
   auto session = console.Connected();
   EntryList entries;
   ASSERT_EQ(session->ListFolder(entries, "zq:\\GAME\\", ListMode::Full), status::kOk);

@@ -6,6 +6,7 @@
 #include "emulator/console.h"
 #include "link/link_session.h"
 #include "link/wire_codes.h"
+#include "platform/utf8_path.h"
 #include "support/emulated_console.h"
 
 namespace zq {
@@ -114,7 +115,7 @@ TEST(LinkFilesTest, EntryExistsIgnoresCaseButNotTheKind) {
   EXPECT_FALSE(found);
   // A Korean folder (CP949 B0 41) is not its neighbour B0 61, whose second
   // byte is 'a' where the other's is 'A'.
-  fs::create_directory(console.CardDir() / "GAME" / "\xEC\xBA\x9A");
+  fs::create_directory(console.CardDir() / "GAME" / PathFromUtf8("\xEC\xBA\x9A"));
   ASSERT_EQ(session->EntryExists("zq:\\game\\", "\xB0\x41", true, found), status::kOk);
   EXPECT_TRUE(found);
   ASSERT_EQ(session->EntryExists("zq:\\game\\", "\xB0\x61", true, found), status::kOk);

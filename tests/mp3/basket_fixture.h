@@ -54,7 +54,7 @@ class BasketFixture : public ::testing::Test {
     if (tag != nullptr) {
       builder.Id3v1(*tag);
     }
-    builder.WriteTo(music_.Path() / name);
+    builder.WriteTo(music_.Path() / PathFromUtf8(name));
     return music_ / name;
   }
   std::string PutTagged(const std::string& name, std::size_t audio, std::uint8_t seed = 1) {

@@ -26,7 +26,7 @@ class BasketSendTest : public test::BasketFixture {
   // console does; empty when there is none.
   fs::path CardMp3(const std::string& name) const {
     for (const auto& item : fs::recursive_directory_iterator(console_.CardDir())) {
-      const std::string relative = fs::relative(item.path(), console_.CardDir()).generic_string();
+      const std::string relative = PcPathText(fs::relative(item.path(), console_.CardDir()));
       if (item.is_regular_file() && test::EqualFold(relative, "mp3/" + name)) {
         return item.path();
       }

@@ -24,10 +24,10 @@ class ScratchFolder {
 
   const std::filesystem::path& Path() const { return path_; }
   std::string operator/(const std::string& name) const {
-    return Utf8OfPath(path_ / PathFromUtf8(name));
+    return PcPathText(path_ / PathFromUtf8(name));
   }
   // The folder as the basket holds it: with a trailing separator.
-  std::string Folder() const { return Utf8OfPath(path_) + "/"; }
+  std::string Folder() const { return PcPathText(path_) + "/"; }
 
  private:
   std::filesystem::path path_;

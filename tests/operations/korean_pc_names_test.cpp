@@ -59,7 +59,7 @@ TEST_F(KoreanPcNames, AFolderGoesToTheCardAndComesBackByteEqual) {
   Write(Under(source, {kSub, kSave}), save);
   Write(Under(source, {"EMPTY.DAT"}), "");
 
-  const std::string sourceText = Utf8OfPath(source) + "/";
+  const std::string sourceText = PcPathText(source) + "/";
   EXPECT_TRUE(ops.CopyItems({sourceText}, "zq:\\GAME\\"));
   EXPECT_EQ(ui.Messages(), Lines{});
   EXPECT_EQ(Read(Under(Card("GAME"), {kFolder, kSong})), song);
@@ -75,7 +75,7 @@ TEST_F(KoreanPcNames, AFolderGoesToTheCardAndComesBackByteEqual) {
   const fs::path target = Under(pc.Path(), {"\xEB\xB0\x9B\xEC\x9D\x8C"});  // "받음"
   fs::create_directory(target);
   ui.ClearLog();
-  EXPECT_TRUE(ops.CopyItems({cardFolder}, Utf8OfPath(target) + "/"));
+  EXPECT_TRUE(ops.CopyItems({cardFolder}, PcPathText(target) + "/"));
   EXPECT_EQ(ui.Messages(), Lines{});
   EXPECT_EQ(Read(Under(target, {kFolder, kSong})), song);
   EXPECT_EQ(Read(Under(target, {kFolder, kSub, kSave})), save);
@@ -92,7 +92,7 @@ TEST_F(KoreanPcNames, ADownloadAsksAboutTheKoreanPcFileAndReplacesIt) {
 
   ui.ScriptReplace(ReplaceAnswer::Replace);
   const std::string cardFile = "zq:\\MP3\\" + *Utf8ToCp949(kSong);
-  EXPECT_TRUE(ops.DownloadItems({cardFile}, Utf8OfPath(folder) + "/", true));
+  EXPECT_TRUE(ops.DownloadItems({cardFile}, PcPathText(folder) + "/", true));
   EXPECT_EQ(ui.Messages(), Lines{});
   ASSERT_EQ(ui.ReplaceQuestions().size(), 1u);
   const ReplaceQuestion question = ui.ReplaceQuestions()[0];

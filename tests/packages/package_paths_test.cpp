@@ -1,4 +1,5 @@
 #include "packages/package_paths.h"
+#include "platform/utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ TEST(PackagePathsTest, BackupPathFollowsTheEntrysRelativePath) {
   EXPECT_EQ(BackupPathFor(backup, "", "DEMO.ZXE"), backup / "DEMO.ZXE");
   EXPECT_EQ(BackupPathFor(backup, "\\DATA\\SOUND", "A.DAT"), backup / "DATA" / "SOUND" / "A.DAT");
   // A CP949 name becomes its UTF-8 form on the PC ("가" is B0 A1).
-  EXPECT_EQ(BackupPathFor(backup, "\\\xB0\xA1", "A.DAT"), backup / "\xEA\xB0\x80" / "A.DAT");
+  EXPECT_EQ(BackupPathFor(backup, "\\\xB0\xA1", "A.DAT"),
+            backup / PathFromUtf8("\xEA\xB0\x80") / "A.DAT");
 }
 
 TEST(PackagePathsTest, BackupPathRefusesWhatLeadsOutOfTheFolder) {

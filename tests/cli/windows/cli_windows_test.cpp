@@ -38,6 +38,7 @@ TEST_F(CliWindowsTest, KoreanArgumentsReachTheCommandAsUtf8) {
 TEST_F(CliWindowsTest, APcFileInAKoreanFolderIsFoundAndRead) {
   const auto folder = Pc() / PathFromUtf8(kSongs);
   const auto file = folder / PathFromUtf8(kSpring + ".mp3");
+  std::filesystem::create_directories(folder);
   Mp3Builder().Audio(2000).Id3v1({"Title", "Artist", "Album", "2001", "note", 17}).WriteTo(file);
   const CliRun show = Cli({"mp3", "show", Utf8OfPath(file)});
   EXPECT_EQ(show.exitStatus, 0) << show.err;
