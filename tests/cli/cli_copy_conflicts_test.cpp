@@ -125,6 +125,10 @@ TEST_F(CliCopyConflictsTest, NamesDifferingOnlyInCaseWriteNothing) {
   StartConsole();
   WriteText(Pc() / "PAIR" / "a.txt", "1");
   WriteText(Pc() / "PAIR" / "A.TXT", "2");
+  if (std::distance(std::filesystem::directory_iterator(Pc() / "PAIR"),
+                    std::filesystem::directory_iterator()) < 2) {
+    GTEST_SKIP() << "this file system holds no two names differing only in case";
+  }
   const auto before = Tree(Card());
   const CliRun put = Cli({"put", Utf8OfPath(Pc() / "PAIR"), "zq:\\GAME"});
   EXPECT_EQ(put.exitStatus, 1);

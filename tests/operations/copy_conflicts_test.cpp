@@ -160,6 +160,9 @@ TEST_F(CopyConflicts, FoldersKeepTheirOwnRules) {
 TEST_F(CopyConflicts, NamesDifferingOnlyInCaseWriteNothing) {
   WriteFile(pc / "ONE" / "a.txt", 1);
   WriteFile(pc / "ONE" / "A.TXT", 2);
+  if (std::distance(fs::directory_iterator(pc / "ONE"), fs::directory_iterator()) < 2) {
+    GTEST_SKIP() << "this file system holds no two names differing only in case";
+  }
   WriteFile(pc / "TWO" / "DEEP" / "SUB" / "x.dat", 1);
   WriteFile(pc / "TWO" / "DEEP" / "sub" / "y.dat", 1);
   WriteFile(pc / "OTHER" / "A.TXT", 3);
@@ -292,7 +295,11 @@ TEST_F(CopyConflicts, AMergingDownloadRefusesALinkedFolder) {
   WriteFile(Card("GAME/TREE/A.TXT"), 10);
   fs::create_directory(pc / "elsewhere");
   fs::create_directory(pc / "in");
-  fs::create_directory_symlink(pc / "elsewhere", pc / "in" / "TREE");
+  std::error_code linked;
+  fs::create_directory_symlink(pc / "elsewhere", pc / "in" / "TREE", linked);
+  if (linked) {
+    GTEST_SKIP() << "this file system makes no symbolic links";
+  }
   ops.SetMergeCopies(true);
   EXPECT_FALSE(ops.DownloadItems({"zq:\\GAME\\TREE\\"}, AsFolder(pc / "in"), true));
   EXPECT_EQ(ui.Messages(), Lines{"failed to craete folder"});

@@ -33,7 +33,11 @@ TEST(SpaceEstimate, UnreadableOrMissingItemsFail) {
   EXPECT_FALSE(EstimateCardBytes(dir / "missing.txt"));
   // A folder linking back to itself would never end.
   fs::create_directory(dir / "LOOP");
-  fs::create_directory_symlink(dir / "LOOP", dir / "LOOP" / "AGAIN");
+  std::error_code linked;
+  fs::create_directory_symlink(dir / "LOOP", dir / "LOOP" / "AGAIN", linked);
+  if (linked) {
+    GTEST_SKIP() << "this file system makes no symbolic links";
+  }
   EXPECT_FALSE(EstimateCardBytes(dir / "LOOP"));
 }
 
