@@ -29,6 +29,14 @@ std::string Random(std::size_t size, unsigned seed) {
 
 class WindowsEndToEnd : public CliTest {};
 
+// Wine has no console driver: SetupAPI lists no device, the device folder
+// is empty, and the command says what the console driver's search said.
+TEST_F(WindowsEndToEnd, WithoutAConsoleInfoFailsToOpenTheUsbPort) {
+  const CliRun info = Cli({"info"});
+  EXPECT_EQ(info.exitStatus, 1);
+  EXPECT_THAT(info.err, HasSubstr("failed to open USB port"));
+}
+
 TEST_F(WindowsEndToEnd, InfoAndLsAnswerThroughTheNamedPipes) {
   StartConsole({"--size", "32"});
   const CliRun info = Cli({"info"});
@@ -40,6 +48,17 @@ TEST_F(WindowsEndToEnd, InfoAndLsAnswerThroughTheNamedPipes) {
   for (const char* folder : {"GAME", "MP3", "ZQETC", "ZQMM", "ZQSYS"}) {
     EXPECT_THAT(ls.out, HasSubstr(folder));
   }
+}
+
+// Ctrl-C ends the emulator, which takes its announcement away with it.
+TEST_F(WindowsEndToEnd, CtrlCEndsTheEmulatorAndRemovesItsAnnouncement) {
+  std::filesystem::create_directories(Card());
+  {
+    EmulatorProcess emulator(Card(), Devices());
+    ASSERT_TRUE(emulator.Ready());
+    EXPECT_FALSE(std::filesystem::is_empty(Devices()));
+  }  // Ctrl-C; killed only when it has not ended within 5 s
+  EXPECT_TRUE(std::filesystem::is_empty(Devices()));
 }
 
 // A megabyte both ways, and a folder whose PC name and card name are Korean:
