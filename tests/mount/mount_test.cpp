@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "mount/mounted_card.h"
 
@@ -35,7 +37,16 @@ class Mount : public MountedCard {
 TEST_F(Mount, CopyTreeInAndBackOutIsEqual) {
   MakeTree(Pc() / "SRC");
   ASSERT_EQ(Sh("cp -r pc/SRC mnt/GAME/").exitStatus, 0) << MountLog();
-  EXPECT_EQ(Sh("diff -r pc/SRC card/GAME/SRC").exitStatus, 0);
+  // An empty file goes to the card at its release, which the kernel sends
+  // after cp's close has returned: the card is looked at once it came.
+  int differs = 1;
+  for (int tries = 0; tries < 50 && differs != 0; ++tries) {
+    differs = Sh("diff -r pc/SRC card/GAME/SRC >/dev/null").exitStatus;
+    if (differs != 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  EXPECT_EQ(differs, 0);
   ASSERT_EQ(Sh("cp -r mnt/GAME/SRC pc/BACK").exitStatus, 0);
   const ShellRun diff = Sh("diff -r pc/SRC pc/BACK");
   EXPECT_EQ(diff.exitStatus, 0) << diff.output;
