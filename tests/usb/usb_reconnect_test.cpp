@@ -116,8 +116,10 @@ class UsbWindowTest : public ::testing::TestWithParam<bool> {
   void ExpectConnected(qint64 tookMs) {
     EXPECT_GE(tookMs, 0);
     // A tick a second, and a connection of a few commands under emulation;
-    // the hot-plug notice does not wait for the tick.
-    EXPECT_LT(tookMs, udev ? 500 : 4000);
+    // the hot-plug notice does not wait for the tick (under the sanitizers a
+    // connection alone took 588 ms once, so the notice's bound is below one
+    // tick, not below half of one).
+    EXPECT_LT(tookMs, udev ? 900 : 4000);
     std::printf("[ USB      ] connected %lld ms after the device appeared%s\n",
                 static_cast<long long>(tookMs), udev ? " (udev runs)" : "");
     EXPECT_EQ(State(), "ready");
