@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device_directory.h"
+#include "platform/interface_folders.h"
 #include "platform/posix/socket_endpoint.h"
 
 namespace zq {
@@ -34,15 +35,7 @@ class InterfaceFolder final : public FoundDevice {
 }  // namespace
 
 std::unique_ptr<FoundDevice> DirectorySearch::FindDevice(const DiagnosticLines& lines) {
-  std::vector<std::filesystem::path> interfaces;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (it->is_directory(ec)) {
-      interfaces.push_back(it->path());
-    }
-  }
-  std::sort(interfaces.begin(), interfaces.end());
+  const std::vector<std::filesystem::path> interfaces = InterfaceFolders(directory_);
   for (const auto& candidate : interfaces) {
     lines.Print("Attempting to open " + candidate.string() + "\n");
     const int fd = ConnectSeqpacket(candidate / kConsoleToHostPipe);

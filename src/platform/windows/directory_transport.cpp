@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device_directory.h"
+#include "platform/interface_folders.h"
 #include "platform/utf8_path.h"
 #include "platform/windows/pipe_device.h"
 
@@ -36,15 +37,7 @@ std::string AnnouncedPrefix(const std::filesystem::path& folder) {
 // a probe of "<prefix>\PIPE00" does (closed at once). A folder left by a
 // console that was killed names pipes that no longer exist.
 std::unique_ptr<FoundDevice> DirectorySearch::FindDevice(const DiagnosticLines& lines) {
-  std::vector<std::filesystem::path> interfaces;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    if (it->is_directory(ec)) {
-      interfaces.push_back(it->path());
-    }
-  }
-  std::sort(interfaces.begin(), interfaces.end());
+  const std::vector<std::filesystem::path> interfaces = InterfaceFolders(directory_);
   if (!pairs_) {
     pairs_ = std::make_shared<PipePairs>();
   }
