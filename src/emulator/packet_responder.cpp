@@ -13,7 +13,7 @@ constexpr std::size_t kMaxRecorded = 1 << 20;  // packets kept for a test to loo
 PacketResponder::PacketResponder(const ConsoleConfig& config)
     : card_(config.card, config.sizeMiB * 1024u * 1024u, config.unformatted),
       protocol_(card_, config.firmwareMajor, config.firmwareMinor),
-      speedKiBPerSecond_(config.speedKiBPerSecond),
+      pace_(config.speedKiBPerSecond),
       log_(config.log),
       faults_(config.faults.begin(), config.faults.end()) {}
 
@@ -27,8 +27,7 @@ void PacketResponder::StartSession() {
   protocol_.Reset();
   commandSeen_ = protocol_.CommandsStarted();
   replyIndex_ = 0;
-  paceStart_ = std::chrono::steady_clock::now();
-  paceBytes_ = 0;
+  pace_.Restart(LinePace::Clock::now());
 }
 
 void PacketResponder::AddFault(const Fault& fault) {
@@ -84,13 +83,9 @@ void PacketResponder::ApplyPending() {
 }
 
 void PacketResponder::Pace(std::size_t dataBytes) {
-  if (speedKiBPerSecond_ == 0 || dataBytes == 0) {
-    return;
+  if (dataBytes != 0) {
+    std::this_thread::sleep_until(pace_.Due(LinePace::Clock::now(), dataBytes));
   }
-  paceBytes_ += dataBytes;
-  const auto due =
-      paceStart_ + std::chrono::microseconds(paceBytes_ * 1000000 / (speedKiBPerSecond_ * 1024ull));
-  std::this_thread::sleep_until(due);
 }
 
 bool PacketResponder::ApplyFault(OutgoingReply& reply) {

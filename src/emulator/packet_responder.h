@@ -14,6 +14,7 @@
 
 #include "emulator/card.h"
 #include "emulator/console_protocol.h"
+#include "emulator/line_pace.h"
 
 namespace zq::emu {
 
@@ -159,12 +160,10 @@ class PacketResponder {
 
   Card card_;
   ConsoleProtocol protocol_;
-  std::uint32_t speedKiBPerSecond_;
+  LinePace pace_;
   std::function<void(const std::string&)> log_;
   std::uint64_t commandSeen_ = 0;
   int replyIndex_ = 0;
-  std::chrono::steady_clock::time_point paceStart_;
-  std::uint64_t paceBytes_ = 0;
 
   mutable std::mutex mutex_;  // guards what the scripting calls touch
   mutable std::condition_variable receivedChanged_;
