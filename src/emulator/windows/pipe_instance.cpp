@@ -29,7 +29,7 @@ std::unique_ptr<PipeInstance> PipeInstance::Make(const std::string& name, bool f
     return nullptr;
   }
   std::unique_ptr<PipeInstance> instance(new PipeInstance(pipe, event));
-  instance->overlapped_.hEvent = event;
+  instance->io_->overlapped.hEvent = event;
   return instance;
 }
 
@@ -37,10 +37,10 @@ bool PipeInstance::StartListening() {
   if (pending_ || connected_) {
     return true;
   }
-  overlapped_ = OVERLAPPED{};
-  overlapped_.hEvent = event_;
+  io_->overlapped = OVERLAPPED{};
+  io_->overlapped.hEvent = event_;
   ::ResetEvent(event_);
-  if (::ConnectNamedPipe(pipe_, &overlapped_)) {
+  if (::ConnectNamedPipe(pipe_, &io_->overlapped)) {
     connected_ = true;
     return true;
   }
@@ -58,23 +58,34 @@ bool PipeInstance::StartListening() {
 }
 
 PipeInstance::~PipeInstance() {
-  CancelPending();
+  const bool givenBack = CancelPending();
   if (connected_) {
     ::DisconnectNamedPipe(pipe_);
   }
   ::CloseHandle(pipe_);
+  if (!givenBack) {
+    // The system still holds the call: leave it its OVERLAPPED, buffer and event.
+    [[maybe_unused]] Io* abandoned = io_.release();
+    return;
+  }
   ::CloseHandle(event_);
 }
 
-void PipeInstance::CancelPending() {
-  if (pending_) {
-    ::CancelIoEx(pipe_, &overlapped_);
-    DWORD n = 0;
-    if (::WaitForSingleObject(event_, 5000) == WAIT_OBJECT_0) {
-      FinishedOverlappedResult(pipe_, &overlapped_, &n);
-    }
-    pending_ = false;
+bool PipeInstance::CancelPending() {
+  if (!pending_) {
+    return true;
   }
+  ::CancelIoEx(pipe_, &io_->overlapped);
+  if (::WaitForSingleObject(event_, 5000) != WAIT_OBJECT_0) {
+    return false;
+  }
+  DWORD n = 0;
+  if (!FinishedOverlappedResult(pipe_, &io_->overlapped, &n) &&
+      ::GetLastError() == ERROR_IO_INCOMPLETE) {
+    return false;
+  }
+  pending_ = false;
+  return true;
 }
 
 bool PipeInstance::Finished() const {
@@ -89,9 +100,13 @@ bool PipeInstance::Connected() {
     return false;
   }
   DWORD n = 0;
+  const BOOL ok = FinishedOverlappedResult(pipe_, &io_->overlapped, &n);
+  const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
+  if (error == ERROR_IO_INCOMPLETE) {
+    return false;  // its outcome is not written yet
+  }
   pending_ = false;
-  connected_ = FinishedOverlappedResult(pipe_, &overlapped_, &n) ||
-               ::GetLastError() == ERROR_NO_DATA || ::GetLastError() == ERROR_PIPE_CONNECTED;
+  connected_ = ok || error == ERROR_NO_DATA || error == ERROR_PIPE_CONNECTED;
   return connected_;
 }
 
@@ -119,17 +134,18 @@ bool PipeInstance::ClosedAfterItsPackets() {
     if (!StartRead() || ::WaitForSingleObject(event_, 1000) != WAIT_OBJECT_0 || !TakeRead(length)) {
       return true;
     }
-    early_.emplace_back(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(length));
+    early_.emplace_back(io_->buffer.begin(),
+                        io_->buffer.begin() + static_cast<std::ptrdiff_t>(length));
   }
   return false;
 }
 
 bool PipeInstance::StartRead() {
-  overlapped_ = OVERLAPPED{};
-  overlapped_.hEvent = event_;
+  io_->overlapped = OVERLAPPED{};
+  io_->overlapped.hEvent = event_;
   ::ResetEvent(event_);
-  if (::ReadFile(pipe_, buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr,
-                 &overlapped_) ||
+  if (::ReadFile(pipe_, io_->buffer.data(), static_cast<DWORD>(io_->buffer.size()), nullptr,
+                 &io_->overlapped) ||
       ::GetLastError() == ERROR_IO_PENDING || ::GetLastError() == ERROR_MORE_DATA) {
     pending_ = true;
     return true;
@@ -139,32 +155,43 @@ bool PipeInstance::StartRead() {
 
 bool PipeInstance::TakeRead(std::size_t& length) {
   DWORD n = 0;
-  const BOOL ok = FinishedOverlappedResult(pipe_, &overlapped_, &n);
+  const BOOL ok = FinishedOverlappedResult(pipe_, &io_->overlapped, &n);
   const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
-  pending_ = false;
   length = n;
+  if (error == ERROR_IO_INCOMPLETE) {
+    return false;  // still the system's: the instance's closing leaves it its room
+  }
+  pending_ = false;
   if (ok) {
     return true;
   }
   if (error != ERROR_MORE_DATA) {
     return false;
   }
-  // A message longer than a packet and a byte: its rest is dropped.
-  std::array<std::uint8_t, 256> rest{};
+  // A message longer than a packet and a byte: its rest is dropped, read
+  // into the instance's own room (the call may outlive a wait).
   for (;;) {
-    OVERLAPPED drop{};
-    drop.hEvent = event_;
+    io_->overlapped = OVERLAPPED{};
+    io_->overlapped.hEvent = event_;
     ::ResetEvent(event_);
     DWORD dropped = 0;
-    if (::ReadFile(pipe_, rest.data(), static_cast<DWORD>(rest.size()), nullptr, &drop)) {
+    if (::ReadFile(pipe_, io_->rest.data(), static_cast<DWORD>(io_->rest.size()), nullptr,
+                   &io_->overlapped)) {
       return true;
     }
     const DWORD started = ::GetLastError();
     if (started != ERROR_IO_PENDING && started != ERROR_MORE_DATA) {
       return true;  // what was read is served; the pipe's state shows at the next read
     }
+    pending_ = true;
     ::WaitForSingleObject(event_, INFINITE);
-    if (FinishedOverlappedResult(pipe_, &drop, &dropped) || ::GetLastError() != ERROR_MORE_DATA) {
+    const BOOL whole = FinishedOverlappedResult(pipe_, &io_->overlapped, &dropped);
+    const DWORD outcome = whole ? ERROR_SUCCESS : ::GetLastError();
+    if (outcome == ERROR_IO_INCOMPLETE) {
+      return true;  // still the system's: the instance's closing leaves it its room
+    }
+    pending_ = false;
+    if (outcome != ERROR_MORE_DATA) {
       return true;
     }
   }

@@ -56,22 +56,31 @@ class PipeInstance {
   // the packet's bytes (a message longer than the buffer is cut, its rest
   // dropped).
   bool TakeRead(std::size_t& length);
-  const std::uint8_t* Data() const { return buffer_.data(); }
+  const std::uint8_t* Data() const { return io_->buffer.data(); }
 
   // Writes one reply and waits until the pipe has taken it, or until
   // `stop` is signalled; false when it was not taken.
   bool Write(const std::uint8_t* bytes, std::size_t length, HANDLE stop);
 
  private:
-  PipeInstance(HANDLE pipe, HANDLE event) : pipe_(pipe), event_(event) {}
-  void CancelPending();
+  // What a call in flight lends the system: kept apart, so that a call the
+  // system never gives back keeps it after the instance has gone.
+  struct Io {
+    OVERLAPPED overlapped{};
+    std::array<std::uint8_t, 257> buffer{};
+    std::array<std::uint8_t, 256> rest{};  // the dropped rest of a long message
+  };
+
+  PipeInstance(HANDLE pipe, HANDLE event) : pipe_(pipe), event_(event), io_(new Io) {}
+  // Cancels the call in flight and waits until the system gives it back;
+  // false when it never does (the call keeps `io_` and the event).
+  bool CancelPending();
 
   HANDLE pipe_;
   HANDLE event_;
-  OVERLAPPED overlapped_{};
+  std::unique_ptr<Io> io_;
   bool pending_ = false;
   bool connected_ = false;
-  std::array<std::uint8_t, 257> buffer_{};
   std::deque<std::vector<std::uint8_t>> early_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -26,8 +27,21 @@ std::string AnnouncedPrefix(const std::filesystem::path& folder) {
     line.pop_back();
   }
   // Only a named pipe of this machine: a folder must not send the host to
-  // a file or another machine.
-  return line.rfind("\\\\.\\pipe\\", 0) == 0 && line.size() < 240 ? line : std::string();
+  // a file or another machine, nor climb out of the pipes' namespace with
+  // "..", which the system folds away before it opens the path.
+  const std::string_view pipes = "\\\\.\\pipe\\";
+  if (line.rfind(pipes, 0) != 0 || line.size() >= 240 || line.find('/') != std::string::npos) {
+    return {};
+  }
+  for (std::size_t start = pipes.size(); start <= line.size();) {
+    const std::size_t end = std::min(line.find('\\', start), line.size());
+    const std::string_view part = std::string_view(line).substr(start, end - start);
+    if (part == "." || part == "..") {
+      return {};
+    }
+    start = end + 1;
+  }
+  return line;
 }
 
 }  // namespace

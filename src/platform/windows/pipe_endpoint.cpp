@@ -99,7 +99,11 @@ void PipeEndpoint::CancelInFlight() {
     return;
   }
   DWORD moved = 0;
-  FinishedOverlappedResult(handle_, &slot_->overlapped, &moved);
+  if (!FinishedOverlappedResult(handle_, &slot_->overlapped, &moved) &&
+      ::GetLastError() == ERROR_IO_INCOMPLETE) {
+    stuck_ = true;  // its outcome was never written: the system may still write it
+    return;
+  }
   slot_->inFlight = false;
 }
 
@@ -107,8 +111,12 @@ IoResult PipeEndpoint::Finish(std::size_t& moved) {
   DWORD n = 0;
   const BOOL ok = FinishedOverlappedResult(handle_, &slot_->overlapped, &n);
   const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
-  slot_->inFlight = false;
   moved = ok ? n : 0;
+  if (error == ERROR_IO_INCOMPLETE) {
+    stuck_ = true;  // the call is still the system's: its slot stays with it
+    return IoResult::kFailed;
+  }
+  slot_->inFlight = false;
   if (ok) {
     return IoResult::kOk;
   }
@@ -140,24 +148,31 @@ IoResult PipeEndpoint::StartRead(std::size_t size) {
 }
 
 void PipeEndpoint::DropRestOfMessage() {
-  for (int i = 0; i < 64; ++i) {
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = slot_->event;
+  // The rest is read into the slot, which outlives a read the system keeps.
+  for (int i = 0; i < 64 && !stuck_; ++i) {
+    slot_->overlapped = OVERLAPPED{};
+    slot_->overlapped.hEvent = slot_->event;
     ::ResetEvent(slot_->event);
-    std::uint8_t drop[256];
-    DWORD n = 0;
-    if (!::ReadFile(handle_, drop, sizeof drop, nullptr, &overlapped) &&
+    slot_->submitted = slot_->buffer.size();
+    if (!::ReadFile(handle_, slot_->buffer.data(), static_cast<DWORD>(slot_->buffer.size()),
+                    nullptr, &slot_->overlapped) &&
         ::GetLastError() != ERROR_IO_PENDING && ::GetLastError() != ERROR_MORE_DATA) {
       return;
     }
-    if (::WaitForSingleObject(slot_->event, Milliseconds(kQuiet)) != WAIT_OBJECT_0) {
-      ::CancelIoEx(handle_, &overlapped);
-      if (::WaitForSingleObject(slot_->event, Milliseconds(kReapLimit)) == WAIT_OBJECT_0) {
-        FinishedOverlappedResult(handle_, &overlapped, &n);
-      }
+    slot_->inFlight = true;
+    if (WaitInFlight(nullptr, kQuiet) != Wait::kDone) {
+      CancelInFlight();
       return;
     }
-    if (FinishedOverlappedResult(handle_, &overlapped, &n) || ::GetLastError() != ERROR_MORE_DATA) {
+    DWORD n = 0;
+    const BOOL ok = FinishedOverlappedResult(handle_, &slot_->overlapped, &n);
+    const DWORD error = ok ? ERROR_SUCCESS : ::GetLastError();
+    if (error == ERROR_IO_INCOMPLETE) {
+      stuck_ = true;
+      return;
+    }
+    slot_->inFlight = false;
+    if (error != ERROR_MORE_DATA) {
       return;  // the message's last part
     }
   }

@@ -67,6 +67,28 @@ TEST(WindowsDirectoryTest, TheFirstAnnouncedInterfaceThatOpensIsTheDevice) {
   EXPECT_TRUE(DirectoryConsolePresent(dev));
 }
 
+// A folder may not lead the host anywhere but to a named pipe, not even to
+// the console's own pipes by a detour.
+TEST(WindowsDirectoryTest, APrefixThatClimbsIsNeverOpened) {
+  test::EmulatedConsole console;
+  const fs::path dev = console.DeviceDir();
+  const std::string prefix = console.Console().DevicePath();
+  const std::string tail = prefix.substr(std::string("\\\\.\\pipe\\").size());
+  Announce(dev / "a-climbs", "\\\\.\\pipe\\x\\..\\" + tail);
+  Announce(dev / "b-dot", "\\\\.\\pipe\\.\\" + tail);
+  Announce(dev / "c-slash", "\\\\.\\pipe\\x/../" + tail);
+  Recorder lines;
+  DirectoryTransport transport(dev, lines.Sink());
+  ASSERT_NE(transport.OpenPipe(kConsoleToHostPipe), nullptr);
+  for (const char* folder : {"a-climbs", "b-dot", "c-slash"}) {
+    EXPECT_NE(lines.text.find("FAILED to open " + Utf8OfPath(dev / folder) + "\n"),
+              std::string::npos)
+        << folder << "\n"
+        << lines.text;
+  }
+  EXPECT_NE(lines.text.find("completeDeviceName = (" + prefix + "\\PIPE00)"), std::string::npos);
+}
+
 TEST(WindowsDirectoryTest, TheDeviceFolderComesFromTheEnvironment) {
   const auto restore = [](const char* name, const char* old) {
     ::_putenv_s(name, old != nullptr ? old : "");
