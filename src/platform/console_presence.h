@@ -30,7 +30,7 @@ class ConsolePresence {
 
 // Whether the console's own way in shows a console: among the USB devices
 // one with a console ID (Linux), an interface of the driver's class that
-// opens (Windows).
+// opens or a device with a console ID bound to WinUSB (Windows).
 bool DriverConsolePresent();
 
 // Whether an interface of the device directory accepts a connection.

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "emulator/console.h"
-#include "platform/directory_transport.h"
 #include "support/temp_dir.h"
+#include "support/test_transport.h"
 
 namespace zq::test {
 namespace fs = std::filesystem;
@@ -81,9 +81,7 @@ const fs::path& EmulatedConsole::DeviceDir() const {
 }
 
 std::unique_ptr<LinkSession> EmulatedConsole::MakeSession(std::chrono::milliseconds second) const {
-  auto transport = std::make_shared<DirectoryTransport>(impl_->deviceDir);
-  transport->SetDiagnostics(false);
-  return std::make_unique<LinkSession>(transport, LinkTiming{second});
+  return std::make_unique<LinkSession>(MakeTestTransport(impl_->deviceDir), LinkTiming{second});
 }
 
 std::unique_ptr<LinkSession> EmulatedConsole::Connected(std::chrono::milliseconds second) const {

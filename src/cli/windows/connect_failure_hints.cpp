@@ -1,9 +1,24 @@
 #include "cli/connect_failure_hints.h"
 
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "cli/windows/usb_report.h"
+#include "platform/usb/usb_ids.h"
+#include "platform/windows/usb_device_list.h"
+
 namespace zq::cli {
 
-// The driver's device interfaces and the emulators' announcements are all
-// the Windows build searches: "failed to open USB port" says all there is.
-void ExplainConnectFailure(const ConsoleTransport& /*transport*/, std::ostream& /*err*/) {}
+// A console that Windows lists without a driver this program can open
+// (the console's own driver does not install on 64-bit Windows 10 and 11):
+// the steps that bind WinUSB to it.
+void ExplainConnectFailure(const ConsoleTransport& /*transport*/, std::ostream& err) {
+  std::istringstream lines(MissingDriverHints(ListWindowsUsbDevices(), ConsoleUsbIds()));
+  for (std::string line; std::getline(lines, line);) {
+    err << "zq61-cli: " << line << "\n";
+  }
+  err.flush();
+}
 
 }  // namespace zq::cli

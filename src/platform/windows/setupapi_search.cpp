@@ -11,6 +11,7 @@
 
 #include "platform/console_presence.h"
 #include "platform/windows/pipe_device.h"
+#include "platform/windows/winusb_search.h"
 
 namespace zq {
 namespace {
@@ -108,7 +109,7 @@ std::unique_ptr<FoundDevice> SetupApiSearch::FindDevice(const DiagnosticLines& l
 bool DriverConsolePresent() {
   SetupApiSearch search;
   const DiagnosticLines silent([](const std::string&) {});
-  return search.FindDevice(silent) != nullptr;
+  return search.FindDevice(silent) != nullptr || WinUsbConsoleListed();
 }
 
 }  // namespace zq

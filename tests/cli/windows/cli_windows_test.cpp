@@ -55,14 +55,17 @@ TEST_F(CliWindowsTest, APcFileInAKoreanFolderIsFoundAndRead) {
 TEST_F(CliWindowsTest, HelpListsNoCommandOfTheLinuxBuild) {
   const CliRun help = Cli({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  for (const char* linuxOnly :
-       {"  mount", "  umount", "  usb", "FUSE", "XDG_", "ZQ61_USB_IDS", "SIGTERM", "udev"}) {
+  for (const char* linuxOnly : {"  mount", "  umount", "FUSE", "XDG_", "SIGTERM", "udev"}) {
     EXPECT_THAT(help.out, Not(HasSubstr(linuxOnly)));
   }
   EXPECT_THAT(help.out, HasSubstr("mp3 send FILE..."));
   EXPECT_THAT(help.out, HasSubstr("%LOCALAPPDATA%\\ZQ61"));
   EXPECT_THAT(help.out, HasSubstr("130 or 143"));
-  for (const char* command : {"mount", "umount", "usb"}) {
+  // The USB devices with a console's ID: none reaches a program under Wine.
+  const CliRun usb = Cli({"usb"});
+  EXPECT_EQ(usb.exitStatus, 0) << usb.err;
+  EXPECT_EQ(usb.out, "console IDs: 1209:0005\nno USB device has a console ID\n");
+  for (const char* command : {"mount", "umount"}) {
     const CliRun run = Cli({command, "--help"});
     EXPECT_EQ(run.exitStatus, 2) << command;
     EXPECT_THAT(run.err, HasSubstr(std::string("unknown command ") + command + "\n"));
