@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
+#include "app/logo_button.h"
 #include "app/progress_window.h"
 #include "app/qt_user_interface.h"
 #include "app/window_memory.h"
@@ -75,6 +77,25 @@ TEST_F(WindowMemory, ANarrowListShowsEveryHeadingWhole) {
     SCOPED_TRACE(column);
     EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
   }
+}
+
+// Where the whole logo does not fit beside the toolbar's buttons it takes
+// the room there is, rather than going.
+TEST_F(WindowMemory, TheLogoShrinksBesideTheButtons) {
+  ASSERT_TRUE(Start());
+  QWidget* last = frame->ToolBar()->widgetForAction(frame->Action(CMainFrame::kToolNew));
+  ASSERT_NE(last, nullptr);
+  const int buttonsEnd = last->mapTo(frame.get(), QPoint(last->width(), 0)).x();
+  frame->resize(buttonsEnd + CLogoButton::kWidth / 2 + 10, 500);
+  Pump(50);
+  frame->Logo()->Reposition();
+  EXPECT_TRUE(frame->Logo()->isVisible());
+  EXPECT_LT(frame->Logo()->width(), CLogoButton::kWidth);
+  EXPECT_GE(frame->Logo()->x(), buttonsEnd);
+  frame->resize(900, 600);
+  Pump(50);
+  frame->Logo()->Reposition();
+  EXPECT_EQ(frame->Logo()->size(), QSize(CLogoButton::kWidth, CLogoButton::kHeight));
 }
 
 // The connect prompt comes before the window is shown: in the middle of the
