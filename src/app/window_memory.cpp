@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTreeWidget>
 #include <filesystem>
 
 #include "app/cmain_frame.h"
@@ -12,22 +11,22 @@
 #include "operations/path_rules.h"
 #include "platform/utf8_path.h"
 #include "views/czq61_view.h"
-#include "views/czq_tree_view.h"
+#include "views/list_model.h"
 #include "views/rules/folder_path.h"
 
 namespace zq {
 
 namespace {
 
-// The last folder shown on each side, followed through the tree's current
-// node (every navigation selects the folder's node); a child of the frame.
+// The last folder shown on each side, followed through the list's refills
+// (each folder shown is one); a child of the frame.
 class ShownFolders : public QObject {
  public:
   ShownFolders(CMainFrame& frame, const WindowPlace& kept) : QObject(&frame), place(kept) {
     setObjectName(QStringLiteral("shownFolders"));
-    CZQTreeView* tree = frame.Tree();
-    connect(tree, &QTreeWidget::currentItemChanged, this,
-            [this, tree](QTreeWidgetItem* node) { Note(tree->PathOfNode(node)); });
+    CZQ61View* list = frame.List();
+    connect(list->Model(), &QAbstractItemModel::modelReset, this,
+            [this, list] { Note(list->CurrentPath()); });
   }
 
   void Note(const std::string& folder) {

@@ -45,6 +45,8 @@ TEST_F(WindowMemory, ComesBackWhereItWasInItsStyleAtItsFolders) {
   EXPECT_EQ(List().GetListStyle(), CZQ61View::kList);
   EXPECT_EQ(List().CurrentPath(), PcFolder() + "docs/");
   EXPECT_TRUE(Contains(Names(), "note.txt"));
+  // The card's side kept its own last folder meanwhile.
+  EXPECT_EQ(settings.GetString("Window", "SMCFolder"), "zq:\\GAME\\RACE\\");
 
   // The card shown last: its folder again, or its root once that is gone.
   List().NavigateTo("zq:\\GAME\\RACE\\");
