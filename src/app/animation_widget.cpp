@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/accessibility.h"
+#include "app/window_texts.h"
+
 namespace zq {
 
 AnimationWidget::AnimationWidget(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleFactory();  // read as an animation, named by what it shows
+  setAccessibleName(QString::fromUtf8(text::kAnimationIdle));
   timer_.setInterval(60);
   connect(&timer_, &QTimer::timeout, this, [this] {
     frame_ = (frame_ + 1) % kFrames;
@@ -21,6 +26,8 @@ void AnimationWidget::SetKind(int kind) {
   }
   kind_ = (kind >= 0 && kind <= 3) ? kind : -1;
   frame_ = 0;
+  setAccessibleName(
+      QString::fromUtf8(kind_ < 0 ? text::kAnimationIdle : text::kAnimationNames[kind_]));
   if (kind_ < 0) {
     timer_.stop();
   } else {

@@ -10,10 +10,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "app/accessibility.h"
 #include "app/logo_button.h"
 #include "app/mode_dialog.h"
 #include "app/rules/startup_steps.h"
 #include "app/window_busy.h"
+#include "app/window_memory.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 #include "views/rules/folder_path.h"
@@ -62,6 +64,7 @@ CMainFrame::CMainFrame(UserInterface& ui, DeviceOperations& operations, Settings
     }
   });
 
+  NameFrameControls(*this);
   UpdateCheckMarks();
   // The title stays exactly this, whatever else the window holds.
   setWindowTitle("ZQ61 PC-Link Host 1.3");
@@ -178,6 +181,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   mode_.OnClose(settings_);
+  KeepWindowPlace(*this, settings_);
   QMainWindow::closeEvent(event);
 }
 

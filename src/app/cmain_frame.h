@@ -38,6 +38,7 @@ class CMainFrame : public QMainWindow {
     kUninstall = 32833,
     kBackUp = 32834,
     kPatch = 32838,
+    kRename = 32839,
     kProperties = 32803,
     kClose = 57665,
     kCopy = 32805,

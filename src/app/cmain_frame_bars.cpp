@@ -9,6 +9,7 @@
 
 #include "app/about_box.h"
 #include "app/cmain_frame.h"
+#include "operations/rename_item.h"
 #include "views/czq61_view.h"
 #include "views/view_icons.h"
 
@@ -75,6 +76,10 @@ void CMainFrame::BuildMenus() {
           &QAction::triggered, this, [this] { list_->OnCopy(); });
   connect(AddCommand(edit, kPaste, "&Paste"), &QAction::triggered, this,
           [this] { list_->OnPaste(); });
+  edit->addSeparator();
+  connect(AddCommand(edit, kRename, QString::fromUtf8(text::kRenameCommand),
+                     QString::fromUtf8(text::kRenamePrompt)),
+          &QAction::triggered, this, [this] { list_->OnRename(); });
 
   QMenu* view = menuBar()->addMenu("&View");
   QAction* toolbars =

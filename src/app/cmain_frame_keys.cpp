@@ -11,10 +11,9 @@ void CMainFrame::ShowMenuKeys() {
   // The list handles these itself while it has the keyboard focus (the tree
   // keeps its own use of them): the menu shows them, bound to the menu only.
   const std::pair<int, QKeySequence> listKeys[] = {
-      {kDelete, QKeySequence(Qt::Key_Delete)},
-      {kCopy, QKeySequence(Qt::CTRL | Qt::Key_C)},
-      {kPaste, QKeySequence(Qt::CTRL | Qt::Key_V)},
-      {kRefresh, QKeySequence(Qt::Key_F5)},
+      {kDelete, QKeySequence(Qt::Key_Delete)},      {kCopy, QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {kPaste, QKeySequence(Qt::CTRL | Qt::Key_V)}, {kRefresh, QKeySequence(Qt::Key_F5)},
+      {kRename, QKeySequence(Qt::Key_F2)},
   };
   for (const auto& [id, key] : listKeys) {
     Action(id)->setShortcut(key);

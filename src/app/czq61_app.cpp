@@ -13,6 +13,7 @@
 #include "app/qt_settings.h"
 #include "app/qt_user_interface.h"
 #include "app/rules/startup_steps.h"
+#include "app/window_memory.h"
 #include "link/link_session.h"
 #include "operations/device_operations.h"
 #include "views/czq61_view.h"
@@ -93,6 +94,8 @@ bool CZQ61App::InitInstance(bool unattended) {
   programFolder_ = ComputeProgramFolder();
   CreateProgramFolders(programFolder_);
   frame_->InitialUpdate(programFolder_);
+  // Where the window was, in its style, at its last folder.
+  const bool maximised = RestoreWindowPlace(*frame_, *operations_, *settings_);
   // An operation's progress window may stay up between its steps (an
   // install's files): nothing from outside runs while it is shown.
   ProgressWindow* progress = progress_.get();
@@ -101,7 +104,11 @@ bool CZQ61App::InitInstance(bool unattended) {
   };
   watcher_->Start();
 
-  frame_->show();
+  if (maximised) {
+    frame_->showMaximized();
+  } else {
+    frame_->show();
+  }
   frame_->Activate();
   return true;
 }

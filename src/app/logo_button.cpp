@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 #include "views/view_icons.h"
 
@@ -22,6 +23,7 @@ CLogoButton::CLogoButton(QMainWindow* frame) : QAbstractButton(frame), frame_(fr
   setFixedSize(kWidth, kHeight);
   setMouseTracking(true);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::NoFocus);  // a picture: Tab goes between the views, as past the toolbar
   const QString text = kLogoString;
   const auto lineBreak = text.indexOf('\n');
   setToolTip(lineBreak < 0 ? text : text.mid(lineBreak + 1));
@@ -68,7 +70,16 @@ void CLogoButton::Reposition() {
     return;
   }
   const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-  const QPoint place(frame_->width() - (width() + edge), rowTop);
+  // Where the whole logo does not fit beside the buttons (a narrow window,
+  // a large scale factor), it takes the room there is, down to a third of
+  // its size, keeping its proportions.
+  const int room = frame_->width() - edge - (bars.isNull() ? 0 : bars.right() + 1);
+  const int logoWidth = std::clamp(room, kWidth / 3, kWidth);
+  const QSize size(logoWidth, kHeight * logoWidth / kWidth);
+  if (this->size() != size) {
+    setFixedSize(size);
+  }
+  const QPoint place(frame_->width() - (width() + edge), rowTop + (kHeight - size.height()) / 2);
   if (pos() != place) {
     move(place);
   }

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "app/animation_widget.h"
+#include "app/window_texts.h"
 
 namespace zq {
 
@@ -62,6 +63,10 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   stop_->setAutoDefault(false);  // Enter never stops a copy by accident
   stop_->setEnabled(false);
   connect(stop_, &QPushButton::clicked, this, &ProgressWindow::stopRequested);
+  bar_->setAccessibleName(QString::fromUtf8(text::kProgressBarName));
+  for (QLabel* job : {jobFile_, jobBytes_, jobPace_}) {
+    job->setAccessibleDescription(QString::fromUtf8(text::kJobName));
+  }
   for (QWidget* child : {static_cast<QWidget*>(animation_), static_cast<QWidget*>(line_),
                          static_cast<QWidget*>(bar_), static_cast<QWidget*>(counter_)}) {
     child->installEventFilter(this);
@@ -97,6 +102,7 @@ void ProgressWindow::SetShortened(QLabel* label, const QString& text) {
       QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, label->contentsRect().width());
   label->setText(shown);
   label->setToolTip(shown == text ? QString() : text);
+  label->setAccessibleName(text);  // read whole, however short the label is
 }
 
 void ProgressWindow::BelongTo(QWidget* window) {

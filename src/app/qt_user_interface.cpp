@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QThread>
 #include <QWindow>
@@ -60,9 +61,23 @@ class FramedBox : public QMessageBox {
       grid->addItem(titleRoom_, grid->rowCount(), 0, 1, grid->columnCount());
     }
     QMessageBox::showEvent(event);
+    CentreWithoutWindow();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QMessageBox::resizeEvent(event);
+    CentreWithoutWindow();  // the title's room may widen it after it was shown
   }
 
  private:
+  // A box of a window not shown yet (the connect prompt at start-up) stands
+  // in the middle of the screen, not over where the window will be.
+  void CentreWithoutWindow() {
+    const QWidget* owner = parentWidget();
+    if (owner != nullptr && !owner->window()->isVisible() && isVisible() && screen() != nullptr) {
+      move(screen()->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+  }
+
   QSpacerItem* titleRoom_ = nullptr;
 };
 

@@ -19,6 +19,17 @@ inline constexpr const char* kInvalidMp3File =
 inline constexpr const char* kFailedToWrite = "failed to write";
 inline constexpr const char* kFileNameLabel = "file name";
 
+// What a screen reader is told where the window shows no text: the two
+// "File name" fields (named as the list's columns), the arrow buttons, and
+// the picture of a basket row by its state (ready, no tag, no ZQ file name,
+// both).
+inline constexpr const char* kPcNameField = "file name(PC)";
+inline constexpr const char* kZqNameField = "file name(ZQ)";
+inline constexpr const char* kAddButtonName = "add to basket";
+inline constexpr const char* kRemoveButtonName = "remove from basket";
+inline constexpr const char* kRowStates[] = {"ready", "no ID3 tag", "no ZQ file name",
+                                             "no ID3 tag and no ZQ file name"};
+
 // The backup save dialog.
 inline constexpr const char* kSaveTitle = "Save As";
 inline constexpr const char* kMp3FileFilter = "MP3 file (*.mp3)";

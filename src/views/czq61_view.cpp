@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "operations/rename_item.h"
 #include "platform/codepage.h"
 #include "views/czq_tree_view.h"
 #include "views/list_model.h"
@@ -22,6 +23,7 @@
 #include "views/rules/listing_rules.h"
 #include "views/rules/selection_rules.h"
 #include "views/view_icons.h"
+#include "views/view_texts.h"
 
 namespace zq {
 
@@ -102,6 +104,9 @@ CZQ61View::CZQ61View(ExplorerContext& context, QWidget* parent)
   }
   connect(details_->header(), &QHeaderView::sectionClicked, this, &CZQ61View::OnHeaderClicked);
   stack_->setCurrentWidget(details_);
+  for (QWidget* view : {static_cast<QWidget*>(details_), static_cast<QWidget*>(icons_)}) {
+    view->setAccessibleName(QString::fromUtf8(text::kFileListName));
+  }
   PrepareDesktopExchange();
 }
 
@@ -137,9 +142,16 @@ void CZQ61View::InsertColumns() {
 void CZQ61View::SetColumnWidths() {
   const int total = width();
   const int percents[4] = {25, 15, 20, 35};
+  // Never narrower than the column's heading with its sort mark: a narrow
+  // list (a large scale factor) still shows each heading whole.
+  QHeaderView* header = details_->header();
+  const bool marked = header->isSortIndicatorShown();
+  header->setSortIndicatorShown(true);
   for (int column = 0; column < 4; ++column) {
-    details_->setColumnWidth(column, total * percents[column] / 100);
+    details_->setColumnWidth(
+        column, std::max(total * percents[column] / 100, header->sectionSizeHint(column)));
   }
+  header->setSortIndicatorShown(marked);
   widthsPending_ = false;
 }
 
@@ -340,6 +352,7 @@ QMenu* CZQ61View::BuildContextMenu(QWidget* parent) {
   add("&Copy", state.copy, [this] { OnCopy(); });
   add("&Paste", state.paste, [this] { OnPaste(); });
   add("&Delete", state.remove, [this] { OnDelete(); });
+  add(QString::fromUtf8(text::kRenameCommand), SelectedRows().size() == 1, [this] { OnRename(); });
   menu->addSeparator();
   const struct {
     const char* text;

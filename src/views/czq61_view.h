@@ -80,6 +80,10 @@ class CZQ61View : public QWidget {
   void OnPaste();
   void OnCopy();
   void OnDelete();
+  // Rename: the one selected row's name edited in place; a PC item renamed
+  // where it is, a card file through the link, a card folder refused with
+  // a message (the link cannot rename one).
+  void OnRename();
   void OnDoubleClick(const QModelIndex& index);
 
   // Move up: the folder above `CurrentPath` (a root shows itself again).
@@ -148,6 +152,9 @@ class CZQ61View : public QWidget {
   void OnEditorClosed(bool cancelled);
   void FinishNewFolder(const QString& name);
   bool FinishConsoleFolder(const std::string& utf8);
+  void FinishRename(bool cancelled);
+  // Opens the context menu at the current row (its key, Shift+F10).
+  void OpenContextMenuAtCurrentRow();
   void RemoveNewFolderRow();
   void StartDrag();
   std::vector<int> SelectedRows() const;
@@ -179,6 +186,9 @@ class CZQ61View : public QWidget {
   SortDirections directions_;
   bool newFolderPending_ = false;
   QPersistentModelIndex newFolderRow_;
+  // While a rename edit is open (it uses the new-folder edit's row and
+  // flag): the renamed item's path.
+  std::string renamePath_;
   bool columnsInserted_ = false;
   bool widthsPending_ = false;
   // The clipboard's content arrived after CopyList was last filled.

@@ -16,6 +16,13 @@ void CZQ61View::OnMoveUp() {
   NavigateTo(ParentFolderPath(currentPath_));
 }
 
+void CZQ61View::OpenContextMenuAtCurrentRow() {
+  QAbstractItemView* view = ActiveView();
+  const QRect row = view->visualRect(view->currentIndex());
+  const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
+  emit view->customContextMenuRequested(at);
+}
+
 bool CZQ61View::HandleListKey(QKeyEvent* key) {
   if (newFolderPending_) {
     return false;  // the name editor's own keys (Enter ends the edit) reach the view too
@@ -37,6 +44,15 @@ bool CZQ61View::HandleListKey(QKeyEvent* key) {
   if ((modifiers == Qt::NoModifier && code == Qt::Key_Backspace) ||
       (modifiers == Qt::AltModifier && code == Qt::Key_Up)) {
     OnMoveUp();
+    return true;
+  }
+  if (modifiers == Qt::NoModifier && code == Qt::Key_F2) {
+    OnRename();
+    return true;
+  }
+  if ((modifiers == Qt::NoModifier && code == Qt::Key_Menu) ||
+      (modifiers == Qt::ShiftModifier && code == Qt::Key_F10)) {
+    OpenContextMenuAtCurrentRow();
     return true;
   }
   if (modifiers == Qt::NoModifier && code == Qt::Key_F5) {

@@ -57,6 +57,11 @@ void CZQ61View::OnEditorClosed(bool cancelled) {
     return;
   }
   newFolderPending_ = false;
+  if (!renamePath_.empty()) {
+    model_->SetEditableRow(-1);
+    FinishRename(cancelled);
+    return;
+  }
   if (!newFolderRow_.isValid()) {
     return;
   }

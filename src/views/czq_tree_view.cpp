@@ -14,6 +14,7 @@
 #include "views/rules/listing_rules.h"
 #include "views/tree_node_data.h"
 #include "views/view_icons.h"
+#include "views/view_texts.h"
 
 namespace zq {
 
@@ -43,6 +44,7 @@ bool IsWithin(const QTreeWidgetItem* node, const QTreeWidgetItem* top) {
 
 CZQTreeView::CZQTreeView(ExplorerContext& context, QWidget* parent)
     : QTreeWidget(parent), context_(context) {
+  setAccessibleName(QString::fromUtf8(text::kFolderTreeName));
   setHeaderHidden(true);
   setColumnCount(1);
   setRootIsDecorated(true);

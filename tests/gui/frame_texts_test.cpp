@@ -52,7 +52,7 @@ TEST_F(FrameTextsTest, MenusItemsAndTitles) {
       {"&File",
        {"&New Folder", "&Delete", "&Format", "-", "&Install", "&Uninstall", "&Back Up", "&Patch",
         "-", "P&roperties", "-", "&Close"}},
-      {"&Edit", {"&Copy", "&Paste"}},
+      {"&Edit", {"&Copy", "&Paste", "-", "Re&name"}},  // and the rename beside them
       {"&View",
        {"&Toolbars", "Status &Bar", "-", "Lar&ge Icons", "S&mall Icons", "&List", "&Details", "-",
         "Arrange &Icons>", "by &Name", "by &Type", "by Si&ze", "by &Date", "<", "-", "&Refresh"}},

@@ -18,6 +18,7 @@
 
 #include "mp3/genre_table.h"
 #include "mp3/id3v2_copy.h"
+#include "mp3/mp3_basket_texts.h"
 #include "mp3/ui/basket_list_widget.h"
 #include "mp3/ui/byte_limit_validator.h"
 #include "mp3/ui/genre_combo.h"
@@ -70,6 +71,9 @@ void CMp3BasketDlg::FillBasketList() {
     auto* item = new QTreeWidgetItem(
         basketList_, {Qs(row.pcFileName), Qs(Cp949ToUtf8(row.zqFileName)), Qs(row.path)});
     item->setIcon(0, stateIcons_[static_cast<std::size_t>(row.icon & 3)]);
+    // What the picture says, for a screen reader.
+    item->setData(0, Qt::AccessibleDescriptionRole,
+                  QString::fromUtf8(baskettext::kRowStates[row.icon & 3]));
   }
   if (const auto chosen = basket_.Chosen()) {
     basketList_->setCurrentItem(basketList_->topLevelItem(static_cast<int>(*chosen)));

@@ -17,6 +17,7 @@
 
 #include "mp3/genre_table.h"
 #include "mp3/id3v2_copy.h"
+#include "mp3/mp3_basket_texts.h"
 #include "mp3/ui/basket_list_widget.h"
 #include "mp3/ui/byte_limit_validator.h"
 #include "mp3/ui/genre_combo.h"
@@ -136,13 +137,15 @@ QWidget* CMp3BasketDlg::MakePcSide() {
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
   auto* heading = new QHBoxLayout;
-  heading->addWidget(new QLabel(QStringLiteral("My Computer"), side));
+  auto* pcHeading = new QLabel(QStringLiteral("My Computer"), side);
+  heading->addWidget(pcHeading);
   heading->addStretch();
   QPushButton* setDefault = AddButton(QStringLiteral("set this folder as default"));
   connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefaultFolder(); });
   heading->addWidget(setDefault);
   column->addLayout(heading);
   pcFolder_ = ReadOnlyEdit(side);
+  pcHeading->setBuddy(pcFolder_);
   column->addWidget(pcFolder_);
 
   auto* lists = new QHBoxLayout;
@@ -150,6 +153,7 @@ QWidget* CMp3BasketDlg::MakePcSide() {
   pcList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   pcList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   RefillSafeSelection::Attach(pcList_);
+  pcList_->setAccessibleName(pcHeading->text());
   SetColumns(pcList_, {QStringLiteral("file name"), QStringLiteral("size")}, {150, 80});
   pcList_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   connect(pcList_, &QTreeWidget::itemDoubleClicked, this,
@@ -160,6 +164,8 @@ QWidget* CMp3BasketDlg::MakePcSide() {
   arrows->addStretch();
   QPushButton* add = AddButton(QStringLiteral(">"));
   QPushButton* remove = AddButton(QStringLiteral("<"));
+  add->setAccessibleName(QString::fromUtf8(baskettext::kAddButtonName));
+  remove->setAccessibleName(QString::fromUtf8(baskettext::kRemoveButtonName));
   for (QPushButton* arrow : {add, remove}) {
     arrow->setFixedWidth(32);
     arrows->addWidget(arrow);
@@ -176,10 +182,13 @@ QWidget* CMp3BasketDlg::MakeBasketSide() {
   auto* side = new QWidget(this);
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new QLabel(QStringLiteral("MP3 file list"), side));
+  auto* basketHeading = new QLabel(QStringLiteral("MP3 file list"), side);
+  column->addWidget(basketHeading);
   consoleFolder_ = ReadOnlyEdit(side);
+  basketHeading->setBuddy(consoleFolder_);
   column->addWidget(consoleFolder_);
   basketList_ = new BasketListWidget(side);
+  basketList_->setAccessibleName(basketHeading->text());
   SetColumns(
       basketList_,
       {QStringLiteral("file name(PC)"), QStringLiteral("file name(ZQ)"), QStringLiteral("path")},
@@ -199,8 +208,11 @@ QGroupBox* CMp3BasketDlg::MakeTagGroup() {
   auto* group = new QGroupBox(QStringLiteral("MP3 information  (version 1)"), this);
   auto* grid = new QGridLayout(group);
   int row = 0;
+  // Each label names its field for a screen reader (its buddy).
   const auto label = [group, grid, &row](const char* text) {
-    grid->addWidget(new QLabel(QString::fromUtf8(text), group), row, 0);
+    auto* caption = new QLabel(QString::fromUtf8(text), group);
+    grid->addWidget(caption, row, 0);
+    return caption;
   };
   const auto limitedEdit = [this, group](std::size_t bytes) {
     auto* edit = new QLineEdit(group);
@@ -209,43 +221,41 @@ QGroupBox* CMp3BasketDlg::MakeTagGroup() {
     return edit;
   };
 
-  label("File name");
-  pcFile_ = ReadOnlyEdit(group);
+  label("File name")->setBuddy(pcFile_ = ReadOnlyEdit(group));
+  // The two "File name" fields, told apart as the basket's columns are.
+  pcFile_->setAccessibleName(QString::fromUtf8(baskettext::kPcNameField));
   grid->addWidget(pcFile_, row++, 1, 1, 3);
 
-  label("File name");
-  consoleName_ = limitedEdit(kConsoleNameLimit);
+  label("File name")->setBuddy(consoleName_ = limitedEdit(kConsoleNameLimit));
+  consoleName_->setAccessibleName(QString::fromUtf8(baskettext::kZqNameField));
   grid->addWidget(consoleName_, row, 1);
   grid->addWidget(new QLabel(QStringLiteral(".mp3"), group), row, 2);
   QPushButton* copyName = AddButton(QStringLiteral("copy PC file name"));
   connect(copyName, &QPushButton::clicked, this, [this] { OnCopyPcFileName(); });
   grid->addWidget(copyName, row++, 3);
 
-  label("size");
-  size_ = ReadOnlyEdit(group);
+  label("size")->setBuddy(size_ = ReadOnlyEdit(group));
   size_->setAlignment(Qt::AlignRight);
   grid->addWidget(size_, row, 1);
   grid->addWidget(new QLabel(QStringLiteral("Bytes"), group), row++, 2);
 
-  label("Title");
-  title_ = limitedEdit(kTextLimit);
+  label("Title")->setBuddy(title_ = limitedEdit(kTextLimit));
   grid->addWidget(title_, row++, 1, 1, 3);
-  label("Artist");
-  artist_ = limitedEdit(kTextLimit);
+  label("Artist")->setBuddy(artist_ = limitedEdit(kTextLimit));
   grid->addWidget(artist_, row++, 1, 1, 3);
-  label("Album");
-  album_ = limitedEdit(kTextLimit);
+  label("Album")->setBuddy(album_ = limitedEdit(kTextLimit));
   grid->addWidget(album_, row++, 1, 1, 3);
-  label("Year");
-  year_ = limitedEdit(kYearLimit);
+  label("Year")->setBuddy(year_ = limitedEdit(kYearLimit));
   grid->addWidget(year_, row, 1);
 
-  grid->addWidget(new QLabel(QStringLiteral("Genre"), group), row, 2);
+  auto* genreLabel = new QLabel(QStringLiteral("Genre"), group);
+  grid->addWidget(genreLabel, row, 2);
   genre_ = new GenreCombo(group);
+  genreLabel->setBuddy(genre_);
   grid->addWidget(genre_, row++, 3);
 
-  label("Comment");
-  comment_ = new QLineEdit(group);  // no limit in the field; Apply cuts to 30 bytes
+  comment_ = new QLineEdit(group);
+  label("Comment")->setBuddy(comment_);  // no limit in the field; Apply cuts to 30 bytes
   fieldEdits_.push_back(comment_);
   grid->addWidget(comment_, row++, 1, 1, 3);
 

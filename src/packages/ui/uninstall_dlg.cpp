@@ -38,6 +38,7 @@ CUninstallDlg::CUninstallDlg(const std::vector<std::string>& names, ProgramActio
   list_ = new QListWidget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setAccessibleName(windowTitle());  // the list is what the dialog is about
   // Sorted as a list box sorts, ignoring case; Qt's own sort would not.
   for (const std::string& name : InListOrder(names)) {
     auto* item = new QListWidgetItem(QString::fromStdString(Cp949ToUtf8(name)));
