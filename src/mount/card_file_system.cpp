@@ -11,18 +11,12 @@
 #include "mount/mount_names.h"
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
+#include "platform/card_text.h"
 #include "platform/codepage.h"
 
 namespace zq::mount {
 
 namespace {
-
-bool SameCardName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return up(x) == up(y);
-  });
-}
 
 bool IsDotName(std::string_view name) {
   return name == "." || name == "..";
@@ -83,6 +77,7 @@ int CardFileSystem::Listing(const std::string& folderPath, const EntryList*& ent
   if (int r = link_.Ready(); r != 0) {
     return r;
   }
+  NoteReconnect();
   EntryList listed;
   const Status s = link_.Link().ListFolder(listed, ConsoleFolder(*console), ListMode::Full);
   if (s == status::kConsoleFailed || s == status::kPathMissing) {
@@ -105,7 +100,7 @@ int CardFileSystem::FindCardEntry(const std::string& path, RemoteEntry& entry) {
     return r;
   }
   const auto found = std::find_if(entries->begin(), entries->end(), [&](const RemoteEntry& e) {
-    return SameCardName(e.name, *cardName);
+    return SameCardNameIgnoringCase(e.name, *cardName);
   });
   if (found == entries->end()) {
     return -ENOENT;
@@ -116,7 +111,7 @@ int CardFileSystem::FindCardEntry(const std::string& path, RemoteEntry& entry) {
 
 CachedFile* CardFileSystem::Pending(const std::string& path) {
   CachedFile* file = cache_.Find(PathKey(path));
-  return file != nullptr && (file->localOnly || file->dirty || file->opens > 0) ? file : nullptr;
+  return file != nullptr && file->Pending() ? file : nullptr;
 }
 
 int CardFileSystem::GetAttr(const std::string& path, NodeAttr& attr) {
@@ -124,7 +119,7 @@ int CardFileSystem::GetAttr(const std::string& path, NodeAttr& attr) {
     attr = {true, 0, mounted_};
     return 0;
   }
-  if (const CachedFile* file = Pending(path); file != nullptr && (file->localOnly || file->dirty)) {
+  if (const CachedFile* file = Pending(path); file != nullptr && HoldsContent(*file)) {
     attr = AttrOf(*file);
     return 0;
   }
@@ -196,10 +191,7 @@ int CardFileSystem::Acquire(const std::string& path, bool needContent, CachedFil
   }
   const std::string key = PathKey(path);
   file = cache_.Find(key);
-  if (file != nullptr && file->sentSize && !file->stamp && *file->sentSize == entry.size) {
-    file->stamp = StampOf(entry);  // the file this mount sent, as the card lists it
-  }
-  if (file != nullptr && file->stamp == StampOf(entry)) {
+  if (file != nullptr && ListedAsKept(*file, entry)) {
     cache_.Touch(*file);
     return 0;
   }
@@ -222,10 +214,37 @@ int CardFileSystem::Acquire(const std::string& path, bool needContent, CachedFil
     return -EIO;
   }
   if (needContent) {
-    file->stamp = StampOf(entry);
+    file->stamp = StampOf(entry);  // else it is written at once
   }
   cache_.Recount(*file);
   return 0;
+}
+
+bool CardFileSystem::ListedAsKept(CachedFile& file, const RemoteEntry& entry) {
+  const CardStamp listed = StampOf(entry);
+  if (file.state == FileState::kSent) {
+    // The console dates a file when it writes it: the listing shows what
+    // this mount sent when it has the size sent and a date within the send.
+    const std::time_t when = EntryTime(entry);
+    const bool same = file.stamp && file.stamp->size == listed.size &&
+                      when >= file.sentFrom - file.sentFrom % 60 && when <= file.sentTo;
+    file.state = NextState(file.state, same ? FileEvent::kListedAsSent : FileEvent::kListedOther);
+    file.stamp = same ? std::optional(listed) : std::nullopt;
+    return same;
+  }
+  return file.state == FileState::kFetched && file.stamp == listed;
+}
+
+void CardFileSystem::NoteReconnect() {
+  if (link_.Connections() != connections_) {
+    connections_ = link_.Connections();
+    cache_.ForgetStamps();
+  }
+}
+
+void CardFileSystem::Changed(CachedFile& file) {
+  file.state = NextState(file.state, FileEvent::kWrite);
+  file.stamp.reset();
 }
 
 int CardFileSystem::OpenHandle(CachedFile& file, bool writable, std::uint64_t& handle) {
@@ -257,8 +276,7 @@ int CardFileSystem::Open(const std::string& path, int flags, std::uint64_t& hand
     if (::truncate(file->content.c_str(), 0) != 0) {
       return -EIO;
     }
-    file->dirty = !file->localOnly;
-    file->stamp.reset();
+    Changed(*file);
   }
   return OpenHandle(*file, writable, handle);
 }
@@ -278,7 +296,10 @@ int CardFileSystem::Release(std::uint64_t handle) {
   if (open == nullptr) {
     return -EBADF;
   }
-  const int result = open->writable ? SendIfDirty(*open->file) : 0;
+  // A file its flush sent, or failed to send, is not sent again here: a
+  // failure reached close(), and a failed file waits for the next try.
+  const int result =
+      open->writable && open->file->state == FileState::kWritten ? SendUnsent(*open->file) : 0;
   CachedFile* file = open->file;
   ::close(open->fd);
   handles_.erase(handle);
@@ -306,8 +327,7 @@ void CardFileSystem::Forget(const std::string& key) {
     return;
   }
   std::unique_ptr<CachedFile> kept = cache_.Detach(key);
-  kept->localOnly = true;  // what its programs still write goes nowhere
-  kept->dirty = false;
+  kept->state = FileState::kLocalOnly;  // what its programs still write goes nowhere
   unnamed_.push_back(std::move(kept));
 }
 

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 
 #include "mount/card_file_system.h"
 #include "mount/mount_names.h"
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
+#include "operations/shown_names.h"
 #include "operations/status_messages.h"
+#include "platform/card_text.h"
 
 namespace zq::mount {
 
@@ -23,13 +26,19 @@ int Refuse(CardLink& link, const NameVerdict& verdict) {
 }
 
 // The entry the card lists for a name the mount just wrote: FAT keeps short
-// names in upper case, and the console dates what it writes now.
+// names with their ASCII letters in upper case (a double-byte character is
+// kept whole), and the console dates what it writes now.
 RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t size) {
   RemoteEntry entry;
   entry.type = folder ? 1 : 0;
   entry.name = ConsolePathOf("/" + NameOf(path)).value_or("zq:\\").substr(4);
-  for (char& c : entry.name) {
-    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  for (std::size_t i = 0; i < entry.name.size(); ++i) {
+    char& c = entry.name[i];
+    if (IsCp949Lead(static_cast<std::uint8_t>(c)) && i + 1 < entry.name.size()) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
   }
   entry.nameLength = static_cast<std::uint8_t>(entry.name.size());
   entry.size = size;
@@ -51,6 +60,11 @@ int CardFileSystem::Create(const std::string& path, std::uint64_t& handle) {
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
   }
+  if (verdict.kind == NameVerdict::kCard) {
+    if (int r = CheckPathFits(path, false); r != 0) {
+      return r;
+    }
+  }
   const EntryList* parent = nullptr;
   if (int r = Listing(ParentOf(path), parent); r != 0) {
     return r;
@@ -60,8 +74,9 @@ int CardFileSystem::Create(const std::string& path, std::uint64_t& handle) {
   if (file == nullptr) {
     return -EIO;
   }
-  file->localOnly = verdict.kind == NameVerdict::kLocalOnly;
-  file->dirty = !file->localOnly;  // even an empty file is sent when closed
+  // Even an empty file is sent when closed.
+  file->state =
+      verdict.kind == NameVerdict::kLocalOnly ? FileState::kLocalOnly : FileState::kWritten;
   return OpenHandle(*file, true, handle);
 }
 
@@ -71,12 +86,15 @@ long CardFileSystem::Write(std::uint64_t handle, const char* buffer, std::size_t
   if (open == nullptr) {
     return -EBADF;
   }
+  // The link carries 32-bit sizes: a file past them could never be sent.
+  if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kLargestCardFile) {
+    return -EFBIG;
+  }
   const ssize_t n = ::pwrite(open->fd, buffer, size, offset);
   if (n < 0) {
     return -errno;
   }
-  open->file->dirty = !open->file->localOnly;
-  open->file->stamp.reset();
+  Changed(*open->file);
   return n;
 }
 
@@ -85,12 +103,7 @@ int CardFileSystem::Flush(std::uint64_t handle) {
   if (open == nullptr) {
     return -EBADF;
   }
-  // A file still empty waits for its release: a shell that opens a file
-  // for a redirection closes a duplicate of it before anything is written.
-  if (!open->writable || ContentSize(open->file->content) == 0) {
-    return 0;
-  }
-  return SendIfDirty(*open->file);
+  return open->writable ? SendUnsent(*open->file) : 0;
 }
 
 int CardFileSystem::Fsync(std::uint64_t handle) {
@@ -98,11 +111,19 @@ int CardFileSystem::Fsync(std::uint64_t handle) {
   if (open == nullptr) {
     return -EBADF;
   }
-  return open->writable ? SendIfDirty(*open->file) : 0;
+  return open->writable ? SendUnsent(*open->file) : 0;
 }
 
 int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
                              const std::uint64_t* handle) {
+  if (size < 0) {
+    return -EINVAL;
+  }
+  // A size is checked before anything is taken for it: past what the link
+  // carries, or past what the card has room for.
+  if (static_cast<std::uint64_t>(size) > kLargestCardFile) {
+    return -EFBIG;
+  }
   CachedFile* file = nullptr;
   if (handle != nullptr) {
     Handle* open = Find(*handle);
@@ -113,11 +134,16 @@ int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
   } else if (int r = Acquire(path, size > 0, file); r != 0) {
     return r;
   }
+  if (file->state != FileState::kLocalOnly &&
+      static_cast<std::uint64_t>(size) > ContentSize(file->content)) {
+    if (int r = RoomFor(file->path, static_cast<std::uint64_t>(size)); r != 0) {
+      return r;
+    }
+  }
   if (::truncate(file->content.c_str(), size) != 0) {
     return -errno;
   }
-  file->dirty = !file->localOnly;
-  file->stamp.reset();
+  Changed(*file);
   // A file no program holds open for writing is sent now; otherwise its
   // writer's close sends it.
   for (const auto& [id, open] : handles_) {
@@ -125,14 +151,13 @@ int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
       return 0;
     }
   }
-  return SendIfDirty(*file);
+  return SendUnsent(*file);
 }
 
 int CardFileSystem::SendAs(const CachedFile& file, const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadContent(file.content, bytes)) {
-    link_.Say("cannot read " + file.content.string());
-    return -EIO;
+  const std::uint64_t size = ContentSize(file.content);
+  if (size > kLargestCardFile) {
+    return -EFBIG;
   }
   const auto folder = ConsolePathOf(ParentOf(path));
   const auto name = ConsolePathOf("/" + NameOf(path));
@@ -142,21 +167,13 @@ int CardFileSystem::SendAs(const CachedFile& file, const std::string& path) {
   if (int r = link_.Ready(); r != 0) {
     return r;
   }
-  // The space check the copy makes before it writes: a file the card
-  // cannot hold is refused before a byte moves. A file it replaces gives
-  // its space back. The console is asked afresh unless what it said last,
-  // less what was written since, leaves room anyway.
-  RemoteEntry old;
-  const std::uint64_t replaced = FindCardEntry(path, old) == 0 && !old.IsFolder() ? old.size : 0;
-  if (!freeEstimate_ || bytes.size() > *freeEstimate_ + replaced) {
-    CardSpace space;
-    if (int r = StatFs(space); r != 0) {
-      return r;
-    }
+  if (int r = RoomFor(path, size); r != 0) {
+    return r;
   }
-  if (bytes.size() > *freeEstimate_ + replaced) {
-    link_.Say(NamedError(text::kInsufficientSpace, text::kFileNameLabel, path));
-    return -ENOSPC;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadContent(file.content, bytes)) {
+    link_.Say("cannot read " + file.content.string());
+    return -EIO;
   }
   const Status s =
       link_.Link().SendFile(bytes, ConsoleFolder(*folder), name->substr(4), nullptr, nullptr);
@@ -170,6 +187,36 @@ int CardFileSystem::SendAs(const CachedFile& file, const std::string& path) {
   return 0;
 }
 
+int CardFileSystem::RoomFor(const std::string& path, std::uint64_t bytes) {
+  // The space check the copy makes before it writes: a file the card
+  // cannot hold is refused before a byte moves. A file it replaces gives
+  // its space back. The console is asked afresh unless what it said last,
+  // less what was written since, leaves room anyway.
+  RemoteEntry old;
+  const std::uint64_t replaced = FindCardEntry(path, old) == 0 && !old.IsFolder() ? old.size : 0;
+  if (!freeEstimate_ || bytes > *freeEstimate_ + replaced) {
+    CardSpace space;
+    if (int r = StatFs(space); r != 0) {
+      return r;
+    }
+  }
+  if (bytes > *freeEstimate_ + replaced) {
+    link_.Say(NamedError(text::kInsufficientSpace, text::kFileNameLabel, path));
+    return -ENOSPC;
+  }
+  return 0;
+}
+
+int CardFileSystem::CheckPathFits(const std::string& path, bool folder) {
+  const auto console = ConsolePathOf(path);
+  if (console && (folder ? ConsoleFolderPathFits(*console) : ConsoleFilePathFits(*console))) {
+    return 0;
+  }
+  link_.Say(
+      NamedError(text::kTooLongPath, folder ? text::kFolderNameLabel : text::kFileNameLabel, path));
+  return -ENAMETOOLONG;
+}
+
 void CardFileSystem::SpendEstimate(std::uint64_t bytes) {
   // More than the card can spend on it: the file rounded up to the largest
   // cluster a card uses, and one more for the folder's own entries.
@@ -180,20 +227,26 @@ void CardFileSystem::SpendEstimate(std::uint64_t bytes) {
   }
 }
 
-int CardFileSystem::SendIfDirty(CachedFile& file) {
-  if (!file.dirty || file.localOnly) {
+int CardFileSystem::SendUnsent(CachedFile& file) {
+  if (!IsUnsent(file.state)) {
     return 0;
   }
-  // Whatever the outcome, this content is not sent again by itself: a
-  // failure reached the program, and the mount shows what the card holds.
-  file.dirty = false;
-  file.stamp.reset();
-  file.sentSize.reset();
+  const std::time_t from = std::time(nullptr);
   const int result = SendAs(file, file.path);
-  if (result == 0) {
-    file.sentSize = ContentSize(file.content);
-  }
+  NoteSent(file, result == 0, from);
   return result;
+}
+
+void CardFileSystem::NoteSent(CachedFile& file, bool sent, std::time_t from) {
+  // A failed send keeps the content unsent: listed, and sent again by the
+  // next fsync or close, or kept when the mount ends.
+  file.state = NextState(file.state, sent ? FileEvent::kSendOk : FileEvent::kSendFailed);
+  file.stamp.reset();
+  if (sent) {
+    file.stamp = CardStamp{static_cast<std::uint32_t>(ContentSize(file.content))};
+    file.sentFrom = from;
+    file.sentTo = std::time(nullptr);
+  }
 }
 
 int CardFileSystem::Unlink(const std::string& path) {
@@ -207,7 +260,7 @@ int CardFileSystem::Unlink(const std::string& path) {
   if (found == 0 && entry.IsFolder()) {
     return -EISDIR;
   }
-  if (found == -ENOENT && (pending == nullptr || (!pending->localOnly && !pending->dirty))) {
+  if (found == -ENOENT && (pending == nullptr || !HoldsContent(*pending))) {
     return -ENOENT;
   }
   if (found == 0) {
@@ -229,6 +282,9 @@ int CardFileSystem::Mkdir(const std::string& path) {
   const NameVerdict verdict = JudgeFolderName(NameOf(path));
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
+  }
+  if (int r = CheckPathFits(path, true); r != 0) {
+    return r;
   }
   RemoteEntry entry;
   const int found = FindCardEntry(path, entry);
@@ -261,12 +317,32 @@ int CardFileSystem::Rmdir(const std::string& path) {
     return -ENOTDIR;
   }
   // The console removes a folder with all it holds; the mount removes only
-  // an empty one, as rmdir(2) does.
-  std::vector<DirEntry> inside;
-  if (int r = ReadDir(path, inside); r != 0) {
+  // one the console lists nothing in, as rmdir(2) does. Names the PC cannot
+  // show are named here as zq61-cli ls shows them.
+  const EntryList* listed = nullptr;
+  if (int r = Listing(path, listed); r != 0) {
     return r;
   }
-  if (!inside.empty()) {
+  std::vector<std::string> hidden;
+  bool empty = cache_.PendingIn(PathKey(path)).empty();
+  for (const RemoteEntry& inside : *listed) {
+    if (inside.name == "." || inside.name == "..") {
+      continue;
+    }
+    empty = false;
+    if (!PcNameOf(inside.name)) {
+      hidden.push_back(ShownCardText(inside.name));
+    }
+  }
+  if (!hidden.empty()) {
+    std::string names;
+    for (const std::string& name : hidden) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    link_.Say(NamedError("the folder holds names the PC cannot show: " + names,
+                         text::kFolderNameLabel, path));
+  }
+  if (!empty) {
     return -ENOTEMPTY;
   }
   if (int r = link_.Ready(); r != 0) {
@@ -291,13 +367,12 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
     return sourceFound;
   }
   CachedFile* pending = Pending(from);
-  const bool onCard = sourceFound == 0 && (pending == nullptr || !pending->localOnly);
+  const bool onCard =
+      sourceFound == 0 && (pending == nullptr || pending->state != FileState::kLocalOnly);
   if (onCard && source.IsFolder()) {
-    link_.Say(NamedError("a folder cannot be renamed: the ZQ61 has no rename",
-                         text::kFolderNameLabel, from));
-    return -ENOTSUP;
+    return -EXDEV;  // the console has no rename: mv copies and removes by itself
   }
-  if (!onCard && (pending == nullptr || (!pending->localOnly && !pending->dirty))) {
+  if (!onCard && (pending == nullptr || !HoldsContent(*pending))) {
     return -ENOENT;
   }
   RemoteEntry target;
@@ -309,6 +384,17 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
   }
+  if (verdict.kind == NameVerdict::kLocalOnly && onCard) {
+    // Its content would live only in the cache, which goes with the mount.
+    link_.Say(NamedError("a name beginning with a period cannot be on the card",
+                         text::kFileNameLabel, to));
+    return -EINVAL;
+  }
+  if (verdict.kind == NameVerdict::kCard) {
+    if (int r = CheckPathFits(to, false); r != 0) {
+      return r;
+    }
+  }
   if (noReplace && (targetFound == 0 || Pending(to) != nullptr)) {
     return -EEXIST;
   }
@@ -316,6 +402,7 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   if (int r = Acquire(from, true, file); r != 0) {
     return r;
   }
+  const std::time_t sendFrom = std::time(nullptr);
   if (verdict.kind == NameVerdict::kCard) {
     // The console has no rename: the content goes under the new name, then
     // the old name goes. A failure in between leaves both names on the card.
@@ -336,14 +423,55 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   }
   Forget(PathKey(to));
   file = cache_.Rename(file->key, PathKey(to), to);
-  file->localOnly = verdict.kind == NameVerdict::kLocalOnly;
-  file->dirty = false;
-  file->stamp.reset();
-  file->sentSize.reset();
-  if (!file->localOnly) {
-    file->sentSize = ContentSize(file->content);
+  if (verdict.kind == NameVerdict::kLocalOnly) {
+    file->state = FileState::kLocalOnly;
+    file->stamp.reset();
+  } else {
+    file->state = FileState::kWritten;  // what was sent under the new name
+    NoteSent(*file, true, sendFrom);
   }
   return 0;
+}
+
+std::vector<std::string> CardFileSystem::OpenPaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [id, open] : handles_) {
+    if (std::find(paths.begin(), paths.end(), open.file->path) == paths.end()) {
+      paths.push_back(open.file->path);
+    }
+  }
+  return paths;
+}
+
+int CardFileSystem::Finish(const std::filesystem::path& keepFolder) {
+  int kept = 0;
+  for (CachedFile* file : cache_.All()) {
+    if (IsUnsent(file->state)) {
+      SendUnsent(*file);
+    }
+    const bool unsent = IsUnsent(file->state);
+    if (!unsent && (file->state != FileState::kLocalOnly || ContentSize(file->content) == 0)) {
+      continue;
+    }
+    std::filesystem::path target = keepFolder;
+    for (const std::string& part : Components(file->path)) {
+      target /= part;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    std::filesystem::copy_file(file->content, target,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      link_.Say("LOST " + file->path + ": cannot keep it in " + keepFolder.string() + " (" +
+                ec.message() + ")");
+      continue;
+    }
+    ++kept;
+    link_.Say("kept " + file->path +
+              (unsent ? " (not sent to the card)" : " (a name the card cannot hold)") + " as " +
+              target.string());
+  }
+  return kept;
 }
 
 }  // namespace zq::mount

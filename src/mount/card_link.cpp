@@ -17,6 +17,7 @@ int CardLink::Ready() {
   link_.Reset();
   const Status s = link_.Connect();
   if (s == status::kOk) {
+    ++connections_;
     if (lost_) {
       Say("the ZQ61 answers again");
     }

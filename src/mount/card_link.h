@@ -16,6 +16,8 @@ class CardLink {
   CardLink(LinkSession& link, std::ostream& err) : link_(link), err_(err) {}
 
   LinkSession& Link() { return link_; }
+  // How many times Ready connected the console again.
+  std::uint64_t Connections() const { return connections_; }
 
   // 0 when the console answers; otherwise -EIO, said once until it is back.
   int Ready();
@@ -31,6 +33,7 @@ class CardLink {
   LinkSession& link_;
   std::ostream& err_;
   bool lost_ = false;
+  std::uint64_t connections_ = 0;
 };
 
 }  // namespace zq::mount

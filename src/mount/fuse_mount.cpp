@@ -3,11 +3,22 @@
 #include "mount/fuse_mount.h"
 
 #include <fuse.h>
+#include <fuse_lowlevel.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/time.h>
+
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +31,48 @@ namespace {
 
 CardFileSystem& Fs() {
   return *static_cast<CardFileSystem*>(fuse_get_context()->private_data);
+}
+
+std::ostream* g_err = nullptr;
+
+// Runs one call's work: whatever it throws becomes the call's error, said
+// on the mount's standard error, and never ends the mount.
+template <typename Work>
+auto Guarded(const char* call, Work&& work) -> decltype(work()) {
+  const char* what = "unknown";
+  int error = EIO;
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    what = "out of memory";
+    error = ENOMEM;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  try {
+    *g_err << "zq61-cli mount: " << call << " failed: " << what << '\n' << std::flush;
+  } catch (...) {
+  }
+  return -error;
+}
+
+// Set by SIGINT, SIGTERM and SIGHUP: the mount ends once its open files are
+// closed, or after kStopWait.
+volatile std::sig_atomic_t g_stopSignal = 0;
+constexpr auto kStopWait = std::chrono::seconds(10);
+
+void OnStopSignal(int signal) {
+  g_stopSignal = signal;
+}
+void OnAlarm(int) {}  // only interrupts the wait for the next request
+
+void SetHandler(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a blocked read returns and the loop looks
+  ::sigaction(signal, &action, nullptr);
 }
 
 void FillStat(const NodeAttr& attr, struct stat& st) {
@@ -53,108 +106,125 @@ void* Init(fuse_conn_info* conn, fuse_config* config) {
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info* fi) {
-  NodeAttr attr;
-  const int r =
-      path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr) : Fs().GetAttr(path, attr);
-  if (r == 0) {
-    FillStat(attr, *st);
-  }
-  return r;
+  return Guarded("getattr", [&]() -> int {
+    NodeAttr attr;
+    const int r =
+        path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr) : Fs().GetAttr(path, attr);
+    if (r == 0) {
+      FillStat(attr, *st);
+    }
+    return r;
+  });
 }
 
 int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
             fuse_readdir_flags) {
-  std::vector<DirEntry> entries;
-  if (const int r = Fs().ReadDir(path, entries); r != 0) {
-    return r;
-  }
-  struct stat st {};
-  FillStat({true, 0, 0}, st);
-  fill(buffer, ".", &st, 0, static_cast<fuse_fill_dir_flags>(0));
-  fill(buffer, "..", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
-  for (const DirEntry& entry : entries) {
-    FillStat(entry.attr, st);
-    fill(buffer, entry.name.c_str(), &st, 0, FUSE_FILL_DIR_PLUS);
-  }
-  return 0;
+  return Guarded("readdir", [&]() -> int {
+    std::vector<DirEntry> entries;
+    if (const int r = Fs().ReadDir(path, entries); r != 0) {
+      return r;
+    }
+    struct stat st {};
+    FillStat({true, 0, 0}, st);
+    fill(buffer, ".", &st, 0, static_cast<fuse_fill_dir_flags>(0));
+    fill(buffer, "..", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+    for (const DirEntry& entry : entries) {
+      FillStat(entry.attr, st);
+      fill(buffer, entry.name.c_str(), &st, 0, FUSE_FILL_DIR_PLUS);
+    }
+    return 0;
+  });
 }
 
 int StatFs(const char*, struct statvfs* st) {
-  CardSpace space;
-  if (const int r = Fs().StatFs(space); r != 0) {
-    return r;
-  }
-  std::memset(st, 0, sizeof *st);
-  st->f_bsize = st->f_frsize = 512;
-  st->f_blocks = space.total / 512;
-  st->f_bfree = st->f_bavail = space.free / 512;
-  st->f_namemax = 12;
-  return 0;
+  return Guarded("statfs", [&]() -> int {
+    CardSpace space;
+    if (const int r = Fs().StatFs(space); r != 0) {
+      return r;
+    }
+    std::memset(st, 0, sizeof *st);
+    st->f_bsize = st->f_frsize = 512;
+    st->f_blocks = space.total / 512;
+    st->f_bfree = st->f_bavail = space.free / 512;
+    st->f_namemax = 12;
+    return 0;
+  });
 }
 
 int Open(const char* path, fuse_file_info* fi) {
-  std::uint64_t handle = 0;
-  const int r = Fs().Open(path, fi->flags, handle);
-  fi->fh = handle;
-  return r;
+  return Guarded("open", [&]() -> int {
+    std::uint64_t handle = 0;
+    const int r = Fs().Open(path, fi->flags, handle);
+    fi->fh = handle;
+    return r;
+  });
 }
 
 int Create(const char* path, mode_t, fuse_file_info* fi) {
-  std::uint64_t handle = 0;
-  const int r = Fs().Create(path, handle);
-  fi->fh = handle;
-  return r;
+  return Guarded("create", [&]() -> int {
+    std::uint64_t handle = 0;
+    const int r = Fs().Create(path, handle);
+    fi->fh = handle;
+    return r;
+  });
 }
 
 int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
-  return static_cast<int>(Fs().Read(fi->fh, buffer, size, offset));
+  return Guarded(
+      "read", [&]() -> int { return static_cast<int>(Fs().Read(fi->fh, buffer, size, offset)); });
 }
 
 int Write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
-  return static_cast<int>(Fs().Write(fi->fh, buffer, size, offset));
+  return Guarded(
+      "write", [&]() -> int { return static_cast<int>(Fs().Write(fi->fh, buffer, size, offset)); });
 }
 
 int Flush(const char*, fuse_file_info* fi) {
-  return Fs().Flush(fi->fh);
+  return Guarded("flush", [&]() -> int { return Fs().Flush(fi->fh); });
 }
 
 int Fsync(const char*, int, fuse_file_info* fi) {
-  return Fs().Fsync(fi->fh);
+  return Guarded("fsync", [&]() -> int { return Fs().Fsync(fi->fh); });
 }
 
 int Release(const char*, fuse_file_info* fi) {
-  return Fs().Release(fi->fh);
+  return Guarded("release", [&]() -> int { return Fs().Release(fi->fh); });
 }
 
 int Truncate(const char* path, off_t size, fuse_file_info* fi) {
-  return Fs().Truncate(path != nullptr ? path : "", size, fi != nullptr ? &fi->fh : nullptr);
+  return Guarded("truncate", [&]() -> int {
+    return Fs().Truncate(path != nullptr ? path : "", size, fi != nullptr ? &fi->fh : nullptr);
+  });
 }
 
 int Unlink(const char* path) {
-  return Fs().Unlink(path);
+  return Guarded("unlink", [&]() -> int { return Fs().Unlink(path); });
 }
 
 int Mkdir(const char* path, mode_t) {
-  return Fs().Mkdir(path);
+  return Guarded("mkdir", [&]() -> int { return Fs().Mkdir(path); });
 }
 
 int Rmdir(const char* path) {
-  return Fs().Rmdir(path);
+  return Guarded("rmdir", [&]() -> int { return Fs().Rmdir(path); });
 }
 
 int Rename(const char* from, const char* to, unsigned int flags) {
   if ((flags & RENAME_EXCHANGE) != 0) {
     return -EINVAL;
   }
-  return Fs().Rename(from, to, (flags & RENAME_NOREPLACE) != 0);
+  return Guarded("rename",
+                 [&]() -> int { return Fs().Rename(from, to, (flags & RENAME_NOREPLACE) != 0); });
 }
 
 // The card keeps its own dates and has no owners or modes: programs that
 // set them (cp -p, rsync -a, touch) go on as if they had.
 int KeepAsIs(const char* path, fuse_file_info* fi) {
-  NodeAttr attr;
-  return path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr)
-                                          : Fs().GetAttr(path, attr);
+  return Guarded("setattr", [&]() -> int {
+    NodeAttr attr;
+    return path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr)
+                                            : Fs().GetAttr(path, attr);
+  });
 }
 int Chmod(const char* path, mode_t, fuse_file_info* fi) {
   return KeepAsIs(path, fi);
@@ -190,6 +260,72 @@ fuse_operations Operations() {
   return ops;
 }
 
+// Answers requests one at a time until the mount is gone, or a stop signal
+// came and no program holds a file open any more (or kStopWait passed).
+int Serve(fuse_session* session, CardFileSystem& fileSystem, std::ostream& err) {
+  fuse_buf buffer{};
+  int result = 0;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  std::size_t saidOpen = 0;
+  while (!fuse_session_exited(session)) {
+    if (g_stopSignal != 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!deadline) {
+        deadline = now + kStopWait;
+        // Wakes the loop now and then to look again.
+        const itimerval tick{{0, 200000}, {0, 200000}};
+        ::setitimer(ITIMER_REAL, &tick, nullptr);
+      }
+      const std::vector<std::string> open = fileSystem.OpenPaths();
+      if (open.empty() || now >= *deadline) {
+        break;
+      }
+      if (open.size() != saidOpen) {
+        saidOpen = open.size();
+        std::string names;
+        for (const std::string& path : open) {
+          names += " " + path;
+        }
+        err << "zq61-cli mount: waiting up to " << kStopWait.count()
+            << " s for files programs hold open:" << names << '\n'
+            << std::flush;
+      }
+    }
+    const int got = fuse_session_receive_buf(session, &buffer);
+    if (got == -EINTR || got == -EAGAIN) {
+      continue;
+    }
+    if (got <= 0) {
+      result = got;
+      break;
+    }
+    fuse_session_process_buf(session, &buffer);
+  }
+  const itimerval off{};
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  std::free(buffer.mem);
+  return result;
+}
+
+// Where the end of the mount keeps what it could not send: a folder of its
+// own below $XDG_DATA_HOME/zq61 (else ~/.local/share/zq61), made only when
+// something is kept.
+std::filesystem::path KeepFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path root =
+      data != nullptr && data[0] == '/'
+          ? std::filesystem::path(data) / "zq61"
+          : std::filesystem::path(home != nullptr && home[0] != '\0' ? home : "/") / ".local" /
+                "share" / "zq61";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return root / ("kept-" + std::string(stamp) + "-" + std::to_string(::getpid()));
+}
+
 }  // namespace
 
 int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err,
@@ -202,8 +338,9 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
   }
   CardFileSystem fileSystem(link, cache, err);
 
+  // auto_unmount: the kernel's mount goes with this process, however it ends.
   std::vector<std::string> words = {"zq61-cli", "-o",
-                                    "fsname=zq61,subtype=zq61,default_permissions"};
+                                    "fsname=zq61,subtype=zq61,default_permissions,auto_unmount"};
   for (const std::string& option : options.fuseOptions) {
     words.insert(words.end(), {"-o", option});
   }
@@ -226,16 +363,24 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
     err << "zq61-cli mount: cannot mount at " << options.mountPoint << '\n';
     return 1;
   }
-  fuse_session* inner = fuse_get_session(session);
-  fuse_set_signal_handlers(inner);
+  g_err = &err;
+  g_stopSignal = 0;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SetHandler(signal, OnStopSignal);
+  }
+  SetHandler(SIGALRM, OnAlarm);
+  std::signal(SIGPIPE, SIG_IGN);
   if (mounted) {
     mounted();
   }
-  const int loop = fuse_loop(session);
-  fuse_remove_signal_handlers(inner);
+  const int loop = Serve(fuse_get_session(session), fileSystem, err);
   fuse_unmount(session);
   fuse_destroy(session);
   fuse_opt_free_args(&args);
+  fileSystem.Finish(KeepFolder());
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) {
+    std::signal(signal, SIG_DFL);
+  }
   return loop < 0 ? 1 : 0;
 }
 
