@@ -115,6 +115,7 @@ CachedFile* CardFileSystem::Pending(const std::string& path) {
 }
 
 int CardFileSystem::GetAttr(const std::string& path, NodeAttr& attr) {
+  const CardLink::Call call(link_);
   if (Components(path).empty()) {
     attr = {true, 0, mounted_};
     return 0;
@@ -141,6 +142,7 @@ int CardFileSystem::HandleAttr(std::uint64_t handle, NodeAttr& attr) {
 }
 
 int CardFileSystem::ReadDir(const std::string& path, std::vector<DirEntry>& entries) {
+  const CardLink::Call call(link_);
   const EntryList* listed = nullptr;
   if (int r = Listing(path, listed); r != 0) {
     return r;
@@ -165,6 +167,7 @@ int CardFileSystem::ReadDir(const std::string& path, std::vector<DirEntry>& entr
 }
 
 int CardFileSystem::StatFs(CardSpace& space) {
+  const CardLink::Call call(link_);
   if (int r = link_.Ready(); r != 0) {
     return r;
   }
@@ -266,6 +269,7 @@ CardFileSystem::Handle* CardFileSystem::Find(std::uint64_t handle) {
 }
 
 int CardFileSystem::Open(const std::string& path, int flags, std::uint64_t& handle) {
+  const CardLink::Call call(link_);
   const bool writable = (flags & O_ACCMODE) != O_RDONLY;
   const bool truncating = writable && (flags & O_TRUNC) != 0;
   CachedFile* file = nullptr;
@@ -292,6 +296,7 @@ long CardFileSystem::Read(std::uint64_t handle, char* buffer, std::size_t size,
 }
 
 int CardFileSystem::Release(std::uint64_t handle) {
+  const CardLink::Call call(link_);
   Handle* open = Find(handle);
   if (open == nullptr) {
     return -EBADF;

@@ -56,6 +56,7 @@ RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t siz
 }  // namespace
 
 int CardFileSystem::Create(const std::string& path, std::uint64_t& handle) {
+  const CardLink::Call call(link_);
   const NameVerdict verdict = JudgeFileName(NameOf(path));
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
@@ -99,6 +100,7 @@ long CardFileSystem::Write(std::uint64_t handle, const char* buffer, std::size_t
 }
 
 int CardFileSystem::Flush(std::uint64_t handle) {
+  const CardLink::Call call(link_);
   Handle* open = Find(handle);
   if (open == nullptr) {
     return -EBADF;
@@ -107,6 +109,7 @@ int CardFileSystem::Flush(std::uint64_t handle) {
 }
 
 int CardFileSystem::Fsync(std::uint64_t handle) {
+  const CardLink::Call call(link_);
   Handle* open = Find(handle);
   if (open == nullptr) {
     return -EBADF;
@@ -116,6 +119,7 @@ int CardFileSystem::Fsync(std::uint64_t handle) {
 
 int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
                              const std::uint64_t* handle) {
+  const CardLink::Call call(link_);
   if (size < 0) {
     return -EINVAL;
   }
@@ -250,6 +254,7 @@ void CardFileSystem::NoteSent(CachedFile& file, bool sent, std::time_t from) {
 }
 
 int CardFileSystem::Unlink(const std::string& path) {
+  const CardLink::Call call(link_);
   const std::string key = PathKey(path);
   const CachedFile* pending = Pending(path);
   RemoteEntry entry;
@@ -279,6 +284,7 @@ int CardFileSystem::Unlink(const std::string& path) {
 }
 
 int CardFileSystem::Mkdir(const std::string& path) {
+  const CardLink::Call call(link_);
   const NameVerdict verdict = JudgeFolderName(NameOf(path));
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
@@ -309,6 +315,7 @@ int CardFileSystem::Mkdir(const std::string& path) {
 }
 
 int CardFileSystem::Rmdir(const std::string& path) {
+  const CardLink::Call call(link_);
   RemoteEntry entry;
   if (int r = FindCardEntry(path, entry); r != 0) {
     return r;
@@ -358,6 +365,7 @@ int CardFileSystem::Rmdir(const std::string& path) {
 }
 
 int CardFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
+  const CardLink::Call call(link_);
   if (PathKey(from) == PathKey(to)) {
     return 0;  // the card's names ignore case: nothing to change
   }
@@ -446,6 +454,7 @@ std::vector<std::string> CardFileSystem::OpenPaths() const {
 int CardFileSystem::Finish(const std::filesystem::path& keepFolder) {
   int kept = 0;
   for (CachedFile* file : cache_.All()) {
+    const CardLink::Call call(link_);
     if (IsUnsent(file->state)) {
       SendUnsent(*file);
     }
