@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/time.h>
+#include <pthread.h>
 
 #include <cerrno>
 #include <chrono>
@@ -20,7 +20,9 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mount/card_file_system.h"
@@ -260,6 +262,25 @@ fuse_operations Operations() {
   return ops;
 }
 
+// While it lives, interrupts the calling thread's wait for the next request
+// five times a second (SIGALRM, whose handler does nothing), so that the
+// loop looks again at what it waits for. Aimed at that thread: another one
+// could take a signal sent to the process.
+class Ticker {
+ public:
+  Ticker()
+      : target_(::pthread_self()), thread_([this](const std::stop_token& stop) {
+          while (!stop.stop_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::pthread_kill(target_, SIGALRM);
+          }
+        }) {}
+
+ private:
+  pthread_t target_;
+  std::jthread thread_;
+};
+
 // Answers requests one at a time until the mount is gone, or a stop signal
 // came and no program holds a file open any more (or kStopWait passed).
 int Serve(fuse_session* session, CardFileSystem& fileSystem, std::ostream& err) {
@@ -267,14 +288,13 @@ int Serve(fuse_session* session, CardFileSystem& fileSystem, std::ostream& err) 
   int result = 0;
   std::optional<std::chrono::steady_clock::time_point> deadline;
   std::size_t saidOpen = 0;
+  std::optional<Ticker> ticker;
   while (!fuse_session_exited(session)) {
     if (g_stopSignal != 0) {
       const auto now = std::chrono::steady_clock::now();
       if (!deadline) {
         deadline = now + kStopWait;
-        // Wakes the loop now and then to look again.
-        const itimerval tick{{0, 200000}, {0, 200000}};
-        ::setitimer(ITIMER_REAL, &tick, nullptr);
+        ticker.emplace();
       }
       const std::vector<std::string> open = fileSystem.OpenPaths();
       if (open.empty() || now >= *deadline) {
@@ -301,8 +321,6 @@ int Serve(fuse_session* session, CardFileSystem& fileSystem, std::ostream& err) 
     }
     fuse_session_process_buf(session, &buffer);
   }
-  const itimerval off{};
-  ::setitimer(ITIMER_REAL, &off, nullptr);
   std::free(buffer.mem);
   return result;
 }
