@@ -148,20 +148,27 @@ int CardFileSystem::ReadDir(const std::string& path, std::vector<DirEntry>& entr
     return r;
   }
   entries.clear();
-  std::vector<std::string> keys;
+  // What the mount holds that the card does not yet: shown with its own
+  // size, in place of the card's entry of that name.
+  std::map<std::string, const CachedFile*> pending;
+  for (const CachedFile* file : cache_.PendingIn(PathKey(path))) {
+    pending[PathKey(NameOf(file->path))] = file;
+  }
   for (const RemoteEntry& entry : *listed) {
     const auto name = PcNameOf(entry.name);
     if (IsDotName(entry.name) || !name) {
       continue;  // a name with no exact PC form would stand for another file
     }
-    entries.push_back({*name, AttrOf(entry)});
-    keys.push_back(PathKey(*name));
-  }
-  for (const CachedFile* file : cache_.PendingIn(PathKey(path))) {
-    const std::string name = NameOf(file->path);
-    if (std::find(keys.begin(), keys.end(), PathKey(name)) == keys.end()) {
-      entries.push_back({name, AttrOf(*file)});
+    const auto held = pending.empty() ? pending.end() : pending.find(PathKey(*name));
+    if (held == pending.end()) {
+      entries.push_back({*name, AttrOf(entry)});
+    } else {
+      entries.push_back({*name, AttrOf(*held->second)});
+      pending.erase(held);
     }
+  }
+  for (const auto& [key, file] : pending) {
+    entries.push_back({NameOf(file->path), AttrOf(*file)});
   }
   return 0;
 }

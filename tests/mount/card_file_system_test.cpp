@@ -307,6 +307,8 @@ TEST_F(CardFileSystemTest, ConsoleGoneFailsWithEioAndServesAgainWhenBack) {
   // The content stays, unsent and listed, and goes with the next close.
   EXPECT_FALSE(std::filesystem::exists(Card("GAME/HALF.BIN")));
   EXPECT_TRUE(Listed("/GAME", "HALF.BIN"));
+  ASSERT_EQ(fs.GetAttr("/GAME/HALF.BIN", attr), 0);
+  EXPECT_EQ(attr.size, 4u);
   EXPECT_EQ(ReadFile("/GAME/HALF.BIN"), "data");
   ASSERT_EQ(fs.Open("/GAME/HALF.BIN", O_WRONLY, h), 0);
   EXPECT_EQ(fs.Flush(h), 0);

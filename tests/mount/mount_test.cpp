@@ -228,6 +228,8 @@ TEST_F(Mount, AKilledMountLeavesNoBrokenMountPoint) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_FALSE(IsMountPoint(Mnt()));
+  // Its notice names a process that is gone: the console is free at once.
+  EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " df").exitStatus, 0);
   MountedCard::Mount();
   EXPECT_EQ(Sh("ls mnt").output, "GAME\nMP3\nZQETC\nZQMM\nZQSYS\n");
 }
