@@ -281,6 +281,12 @@ class Ticker {
   std::jthread thread_;
 };
 
+void RestoreSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) {
+    std::signal(signal, SIG_DFL);
+  }
+}
+
 // Answers requests one at a time until the mount is gone, or a stop signal
 // came and no program holds a file open any more (or kStopWait passed).
 int Serve(fuse_session* session, CardFileSystem& fileSystem, std::ostream& err) {
@@ -376,11 +382,8 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
     err << "zq61-cli mount: the mount options were refused\n";
     return 1;
   }
-  if (fuse_mount(session, options.mountPoint.c_str()) != 0) {
-    fuse_destroy(session);
-    err << "zq61-cli mount: cannot mount at " << options.mountPoint << '\n';
-    return 1;
-  }
+  // The handlers are in place before the mount is: a stop that comes as soon
+  // as it appears ends it as any other.
   g_err = &err;
   g_stopSignal = 0;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -388,6 +391,12 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
   }
   SetHandler(SIGALRM, OnAlarm);
   std::signal(SIGPIPE, SIG_IGN);
+  if (fuse_mount(session, options.mountPoint.c_str()) != 0) {
+    RestoreSignals();
+    fuse_destroy(session);
+    err << "zq61-cli mount: cannot mount at " << options.mountPoint << '\n';
+    return 1;
+  }
   if (mounted) {
     mounted();
   }
@@ -396,9 +405,7 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
   fuse_destroy(session);
   fuse_opt_free_args(&args);
   fileSystem.Finish(KeepFolder());
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) {
-    std::signal(signal, SIG_DFL);
-  }
+  RestoreSignals();
   return loop < 0 ? 1 : 0;
 }
 
