@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "cli/command_context.h"
@@ -86,11 +89,38 @@ int MountInBackground(const std::vector<std::string>& words, std::ostream& err) 
   return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : kExitFailed;
 }
 
+// Whether the kernel lists a mount of ours (file system type "fuse.zq61")
+// at `mountPoint` (/proc/self/mountinfo writes a space as \040).
+bool IsCardMountPoint(const std::string& mountPoint) {
+  std::string wanted = std::filesystem::absolute(mountPoint).lexically_normal().string();
+  if (wanted.size() > 1 && wanted.back() == '/') {
+    wanted.pop_back();
+  }
+  std::string escaped;
+  for (char c : wanted) {
+    escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+  }
+  std::ifstream info("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(info, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point;
+    fields >> id >> parent >> device >> root >> point;
+    const std::size_t separator = line.find(" - ");
+    if (point == escaped && separator != std::string::npos &&
+        line.compare(separator + 3, 10, "fuse.zq61 ") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A mount point left by a mount of ours whose process died ("Transport
 // endpoint is not connected"): unmounted, so that it can be mounted again.
 bool ClearStaleMount(const std::string& mountPoint, std::ostream& err) {
   struct stat info {};
-  if (::stat(mountPoint.c_str(), &info) == 0 || errno != ENOTCONN) {
+  if (::stat(mountPoint.c_str(), &info) == 0 || errno != ENOTCONN ||
+      !IsCardMountPoint(mountPoint)) {
     return false;
   }
   err << "zq61-cli mount: " << mountPoint << " was left by a mount that ended; unmounting it\n";
