@@ -232,6 +232,16 @@ TEST_F(Mount, AKilledMountLeavesNoBrokenMountPoint) {
   EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " df").exitStatus, 0);
   MountedCard::Mount();
   EXPECT_EQ(Sh("ls mnt").output, "GAME\nMP3\nZQETC\nZQMM\nZQSYS\n");
+  // Left "not connected" all the same (the helper that unmounts killed
+  // first): zq61-cli mount clears the mount point and mounts again.
+  const std::string pid = std::to_string(MountPid());
+  ASSERT_EQ(Sh("kill -9 $(cat /proc/" + pid + "/task/*/children)").exitStatus, 0);
+  EXPECT_FALSE(Interrupt(SIGKILL, 5));
+  EXPECT_NE(Sh("ls mnt").output.find("not connected"), std::string::npos);
+  const ShellRun again = Sh(std::string(ZQ61_CLI_PATH) + " mount --background mnt 2>>again.log");
+  EXPECT_EQ(again.exitStatus, 0) << again.output;
+  EXPECT_EQ(Sh("ls mnt").output, "GAME\nMP3\nZQETC\nZQMM\nZQSYS\n");
+  EXPECT_EQ(Sh(std::string(ZQ61_CLI_PATH) + " umount mnt").exitStatus, 0);
 }
 
 TEST_F(Mount, BackgroundMountReturnsOnceMountedAndUmountEndsIt) {

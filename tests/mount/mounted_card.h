@@ -38,6 +38,8 @@ class MountedCard : public ::testing::Test {
   // Ctrl-C (or `signal`) to the mount; true when it ended by itself, with
   // status 0, within `seconds`.
   bool Interrupt(int signal = 2, int seconds = 10);
+  // The process of the mount started by Mount.
+  pid_t MountPid() const { return mount_; }
   std::string MountLog() const;
 
   std::filesystem::path Root() const { return root_.Path(); }
