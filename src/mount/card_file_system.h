@@ -144,6 +144,9 @@ class CardFileSystem {
 // The largest file the link's 32-bit sizes carry.
 inline constexpr std::uint64_t kLargestCardFile = 0xFFFFFFFFu;
 
+// The entry the card lists for a name the mount just wrote.
+RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t size);
+
 // The listing's date and time as a point in local time.
 std::time_t EntryTime(const RemoteEntry& entry);
 
