@@ -25,13 +25,14 @@ namespace zq::mount {
 
 namespace {
 
-// Set by SIGINT, SIGTERM and SIGHUP: the mount ends once its open files are
-// closed, or after kStopWait.
-volatile std::sig_atomic_t g_stopSignal = 0;
+// Counted by SIGINT, SIGTERM and SIGHUP: the mount ends once its open files
+// are closed, or after kStopWait; a second one ends the wait at once (what
+// is unsent is still sent or kept).
+volatile std::sig_atomic_t g_stops = 0;
 constexpr auto kStopWait = std::chrono::seconds(10);
 
-void OnStopSignal(int signal) {
-  g_stopSignal = signal;
+void OnStopSignal(int) {
+  g_stops = g_stops + 1;
 }
 void OnAlarm(int) {}  // only interrupts the wait for the next request
 
@@ -65,7 +66,7 @@ class Ticker {
 }  // namespace
 
 void NoteStopSignals() {
-  g_stopSignal = 0;
+  g_stops = 0;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SetHandler(signal, OnStopSignal);
   }
@@ -88,14 +89,14 @@ int ServeRequests(fuse_session* session, CardFileSystem& fileSystem, std::ostrea
   std::size_t saidOpen = 0;
   std::optional<Ticker> ticker;
   while (!fuse_session_exited(session)) {
-    if (g_stopSignal != 0) {
+    if (g_stops != 0) {
       const auto now = std::chrono::steady_clock::now();
       if (!deadline) {
         deadline = now + kStopWait;
         ticker.emplace();
       }
       const std::vector<std::string> open = fileSystem.OpenPaths();
-      if (open.empty() || now >= *deadline) {
+      if (open.empty() || now >= *deadline || g_stops > 1) {
         break;
       }
       if (open.size() != saidOpen) {
