@@ -290,6 +290,9 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   }
   RemoteEntry target;
   const int targetFound = FindCardEntry(to, target);
+  if (targetFound != 0 && targetFound != -ENOENT) {
+    return targetFound;
+  }
   if (targetFound == 0 && target.IsFolder()) {
     return -EISDIR;
   }

@@ -337,18 +337,22 @@ TEST_F(CardFileSystemTest, ALinkFailureInsideASendLeavesNothingOnTheCard) {
   console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kSendFile, 4));
   EXPECT_EQ(WriteFile("/GAME/CUT.BIN", std::string(300000, 'c'), 1 << 20), -EIO);
   EXPECT_FALSE(std::filesystem::exists(Card("GAME/CUT.BIN")));
+}
+
+TEST_F(CardFileSystemTest, AConsoleThatStopsAnsweringCostsACallOneTimeOut) {
   // A console that stops answering costs a call one of the link's time-outs
-  // (40 of its seconds for a listing), not one per command the call sends.
-  std::uint64_t h = 0;
-  ASSERT_EQ(fs.Create("/GAME/LATE.BIN", h), 0);
-  ASSERT_EQ(fs.Write(h, "late", 4, 0), 4);
-  now += ListingCache::kLife;
-  console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kListFull, 1));
-  console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kSendFile, 1));
+  // (40 of its seconds for a listing), not one per command the call would
+  // send: a move whose target folder cannot be listed sends nothing more.
+  link->SetTiming(LinkTiming{std::chrono::milliseconds(50)});
+  PutOnCard("GAME/MOVE.TXT", "m");
+  NodeAttr attr;
+  ASSERT_EQ(fs.GetAttr("/GAME/MOVE.TXT", attr), 0);
+  console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kListFull, 0));
+  console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kListFull, 0));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(fs.Flush(h), -EIO);
+  EXPECT_EQ(fs.Rename("/GAME/MOVE.TXT", "/MP3/MOVE.TXT", false), -EIO);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50 * 50));
-  fs.Release(h);
+  EXPECT_EQ(OnCard("GAME/MOVE.TXT"), "m");
 }
 
 TEST_F(CardFileSystemTest, TruncateSendsAClosedFileAndWaitsForAnOpenWriter) {
