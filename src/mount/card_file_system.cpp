@@ -11,18 +11,12 @@
 #include "mount/mount_names.h"
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
+#include "platform/card_text.h"
 #include "platform/codepage.h"
 
 namespace zq::mount {
 
 namespace {
-
-bool SameCardName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return up(x) == up(y);
-  });
-}
 
 bool IsDotName(std::string_view name) {
   return name == "." || name == "..";
@@ -83,6 +77,7 @@ int CardFileSystem::Listing(const std::string& folderPath, const EntryList*& ent
   if (int r = link_.Ready(); r != 0) {
     return r;
   }
+  NoteReconnect();
   EntryList listed;
   const Status s = link_.Link().ListFolder(listed, ConsoleFolder(*console), ListMode::Full);
   if (s == status::kConsoleFailed || s == status::kPathMissing) {
@@ -105,7 +100,7 @@ int CardFileSystem::FindCardEntry(const std::string& path, RemoteEntry& entry) {
     return r;
   }
   const auto found = std::find_if(entries->begin(), entries->end(), [&](const RemoteEntry& e) {
-    return SameCardName(e.name, *cardName);
+    return SameCardNameIgnoringCase(e.name, *cardName);
   });
   if (found == entries->end()) {
     return -ENOENT;
@@ -116,15 +111,16 @@ int CardFileSystem::FindCardEntry(const std::string& path, RemoteEntry& entry) {
 
 CachedFile* CardFileSystem::Pending(const std::string& path) {
   CachedFile* file = cache_.Find(PathKey(path));
-  return file != nullptr && (file->localOnly || file->dirty || file->opens > 0) ? file : nullptr;
+  return file != nullptr && file->Pending() ? file : nullptr;
 }
 
 int CardFileSystem::GetAttr(const std::string& path, NodeAttr& attr) {
+  const CardLink::Call call(link_);
   if (Components(path).empty()) {
     attr = {true, 0, mounted_};
     return 0;
   }
-  if (const CachedFile* file = Pending(path); file != nullptr && (file->localOnly || file->dirty)) {
+  if (const CachedFile* file = Pending(path); file != nullptr && HoldsContent(*file)) {
     attr = AttrOf(*file);
     return 0;
   }
@@ -146,30 +142,39 @@ int CardFileSystem::HandleAttr(std::uint64_t handle, NodeAttr& attr) {
 }
 
 int CardFileSystem::ReadDir(const std::string& path, std::vector<DirEntry>& entries) {
+  const CardLink::Call call(link_);
   const EntryList* listed = nullptr;
   if (int r = Listing(path, listed); r != 0) {
     return r;
   }
   entries.clear();
-  std::vector<std::string> keys;
+  // What the mount holds that the card does not yet: shown with its own
+  // size, in place of the card's entry of that name.
+  std::map<std::string, const CachedFile*> pending;
+  for (const CachedFile* file : cache_.PendingIn(PathKey(path))) {
+    pending[PathKey(NameOf(file->path))] = file;
+  }
   for (const RemoteEntry& entry : *listed) {
     const auto name = PcNameOf(entry.name);
     if (IsDotName(entry.name) || !name) {
       continue;  // a name with no exact PC form would stand for another file
     }
-    entries.push_back({*name, AttrOf(entry)});
-    keys.push_back(PathKey(*name));
-  }
-  for (const CachedFile* file : cache_.PendingIn(PathKey(path))) {
-    const std::string name = NameOf(file->path);
-    if (std::find(keys.begin(), keys.end(), PathKey(name)) == keys.end()) {
-      entries.push_back({name, AttrOf(*file)});
+    const auto held = pending.empty() ? pending.end() : pending.find(PathKey(*name));
+    if (held == pending.end()) {
+      entries.push_back({*name, AttrOf(entry)});
+    } else {
+      entries.push_back({*name, AttrOf(*held->second)});
+      pending.erase(held);
     }
+  }
+  for (const auto& [key, file] : pending) {
+    entries.push_back({NameOf(file->path), AttrOf(*file)});
   }
   return 0;
 }
 
 int CardFileSystem::StatFs(CardSpace& space) {
+  const CardLink::Call call(link_);
   if (int r = link_.Ready(); r != 0) {
     return r;
   }
@@ -196,10 +201,7 @@ int CardFileSystem::Acquire(const std::string& path, bool needContent, CachedFil
   }
   const std::string key = PathKey(path);
   file = cache_.Find(key);
-  if (file != nullptr && file->sentSize && !file->stamp && *file->sentSize == entry.size) {
-    file->stamp = StampOf(entry);  // the file this mount sent, as the card lists it
-  }
-  if (file != nullptr && file->stamp == StampOf(entry)) {
+  if (file != nullptr && ListedAsKept(*file, entry)) {
     cache_.Touch(*file);
     return 0;
   }
@@ -222,10 +224,37 @@ int CardFileSystem::Acquire(const std::string& path, bool needContent, CachedFil
     return -EIO;
   }
   if (needContent) {
-    file->stamp = StampOf(entry);
+    file->stamp = StampOf(entry);  // else it is written at once
   }
   cache_.Recount(*file);
   return 0;
+}
+
+bool CardFileSystem::ListedAsKept(CachedFile& file, const RemoteEntry& entry) {
+  const CardStamp listed = StampOf(entry);
+  if (file.state == FileState::kSent) {
+    // The console dates a file when it writes it: the listing shows what
+    // this mount sent when it has the size sent and a date within the send.
+    const std::time_t when = EntryTime(entry);
+    const bool same = file.stamp && file.stamp->size == listed.size &&
+                      when >= file.sentFrom - file.sentFrom % 60 && when <= file.sentTo;
+    file.state = NextState(file.state, same ? FileEvent::kListedAsSent : FileEvent::kListedOther);
+    file.stamp = same ? std::optional(listed) : std::nullopt;
+    return same;
+  }
+  return file.state == FileState::kFetched && file.stamp == listed;
+}
+
+void CardFileSystem::NoteReconnect() {
+  if (link_.Connections() != connections_) {
+    connections_ = link_.Connections();
+    cache_.ForgetStamps();
+  }
+}
+
+void CardFileSystem::Changed(CachedFile& file) {
+  file.state = NextState(file.state, FileEvent::kWrite);
+  file.stamp.reset();
 }
 
 int CardFileSystem::OpenHandle(CachedFile& file, bool writable, std::uint64_t& handle) {
@@ -247,6 +276,7 @@ CardFileSystem::Handle* CardFileSystem::Find(std::uint64_t handle) {
 }
 
 int CardFileSystem::Open(const std::string& path, int flags, std::uint64_t& handle) {
+  const CardLink::Call call(link_);
   const bool writable = (flags & O_ACCMODE) != O_RDONLY;
   const bool truncating = writable && (flags & O_TRUNC) != 0;
   CachedFile* file = nullptr;
@@ -257,8 +287,7 @@ int CardFileSystem::Open(const std::string& path, int flags, std::uint64_t& hand
     if (::truncate(file->content.c_str(), 0) != 0) {
       return -EIO;
     }
-    file->dirty = !file->localOnly;
-    file->stamp.reset();
+    Changed(*file);
   }
   return OpenHandle(*file, writable, handle);
 }
@@ -274,11 +303,15 @@ long CardFileSystem::Read(std::uint64_t handle, char* buffer, std::size_t size,
 }
 
 int CardFileSystem::Release(std::uint64_t handle) {
+  const CardLink::Call call(link_);
   Handle* open = Find(handle);
   if (open == nullptr) {
     return -EBADF;
   }
-  const int result = open->writable ? SendIfDirty(*open->file) : 0;
+  // A file its flush sent, or failed to send, is not sent again here: a
+  // failure reached close(), and a failed file waits for the next try.
+  const int result =
+      open->writable && open->file->state == FileState::kWritten ? SendUnsent(*open->file) : 0;
   CachedFile* file = open->file;
   ::close(open->fd);
   handles_.erase(handle);
@@ -306,8 +339,7 @@ void CardFileSystem::Forget(const std::string& key) {
     return;
   }
   std::unique_ptr<CachedFile> kept = cache_.Detach(key);
-  kept->localOnly = true;  // what its programs still write goes nowhere
-  kept->dirty = false;
+  kept->state = FileState::kLocalOnly;  // what its programs still write goes nowhere
   unnamed_.push_back(std::move(kept));
 }
 

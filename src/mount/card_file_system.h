@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -73,6 +74,13 @@ class CardFileSystem {
   // `noReplace`: an existing target is EEXIST instead of being replaced.
   int Rename(const std::string& from, const std::string& to, bool noReplace);
 
+  // The mount paths of the files programs hold open.
+  std::vector<std::string> OpenPaths() const;
+  // The end of the mount: sends what is unsent; what could not be sent, and
+  // local names that hold data, are copied below `keepFolder` with their
+  // card paths and named on the mount's standard error. Returns how many.
+  int Finish(const std::filesystem::path& keepFolder);
+
  private:
   struct Handle {
     CachedFile* file = nullptr;
@@ -91,9 +99,28 @@ class CardFileSystem {
   int Acquire(const std::string& path, bool needContent, CachedFile*& file);
   // Sends the file's content as card file `path`, after the space check.
   int SendAs(const CachedFile& file, const std::string& path);
-  // Sends a file written since it was last sent; a failure leaves the card
-  // as it was and the mount showing the card.
-  int SendIfDirty(CachedFile& file);
+  // Sends a file written since it was last sent, or whose send failed; a
+  // failure leaves the card as it was and the content unsent.
+  int SendUnsent(CachedFile& file);
+  // Moves the file on by the outcome of a send that began at `from`.
+  void NoteSent(CachedFile& file, bool sent, std::time_t from);
+  // Whether the mount holds content for it the card does not: unsent or local.
+  static bool HoldsContent(const CachedFile& file) {
+    return IsUnsent(file.state) || file.state == FileState::kLocalOnly;
+  }
+  // 0 when the card has room for `bytes` as card file `path` (a file it
+  // replaces gives its space back); -ENOSPC, said, when it has not.
+  int RoomFor(const std::string& path, std::uint64_t bytes);
+  // Whether the cached content is the card file the listing shows; moves a
+  // sent file on by what the listing shows.
+  bool ListedAsKept(CachedFile& file, const RemoteEntry& entry);
+  // A console connected again may hold another card: no stamp holds.
+  void NoteReconnect();
+  // A program wrote or truncated the file.
+  void Changed(CachedFile& file);
+  // -ENAMETOOLONG, said, when the link could not name the card path of a
+  // new file or folder `path` again once it is made.
+  int CheckPathFits(const std::string& path, bool folder);
   // Takes what a write may have cost from the free space last reported.
   void SpendEstimate(std::uint64_t bytes);
   int OpenHandle(CachedFile& file, bool writable, std::uint64_t& handle);
@@ -110,8 +137,15 @@ class CardFileSystem {
   // The card's free bytes as last reported, less an upper bound of what was
   // written since: asking the console costs it a count of the whole card.
   std::optional<std::uint64_t> freeEstimate_;
+  std::uint64_t connections_ = 0;             // the link's connections when last looked at
   std::time_t mounted_ = std::time(nullptr);  // the root's date: the card lists none
 };
+
+// The largest file the link's 32-bit sizes carry.
+inline constexpr std::uint64_t kLargestCardFile = 0xFFFFFFFFu;
+
+// The entry the card lists for a name the mount just wrote.
+RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t size);
 
 // The listing's date and time as a point in local time.
 std::time_t EntryTime(const RemoteEntry& entry);

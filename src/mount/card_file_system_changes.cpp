@@ -1,16 +1,19 @@
-// The card as a file system: writing, sending, and changing names and folders.
+// The card as a file system: writing, and changing names and folders.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 
 #include "mount/card_file_system.h"
 #include "mount/mount_names.h"
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
+#include "operations/shown_names.h"
 #include "operations/status_messages.h"
+#include "platform/card_text.h"
 
 namespace zq::mount {
 
@@ -22,14 +25,22 @@ int Refuse(CardLink& link, const NameVerdict& verdict) {
   return -verdict.error;
 }
 
+}  // namespace
+
 // The entry the card lists for a name the mount just wrote: FAT keeps short
-// names in upper case, and the console dates what it writes now.
+// names with their ASCII letters in upper case (a double-byte character is
+// kept whole), and the console dates what it writes now.
 RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t size) {
   RemoteEntry entry;
   entry.type = folder ? 1 : 0;
   entry.name = ConsolePathOf("/" + NameOf(path)).value_or("zq:\\").substr(4);
-  for (char& c : entry.name) {
-    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  for (std::size_t i = 0; i < entry.name.size(); ++i) {
+    char& c = entry.name[i];
+    if (IsCp949Lead(static_cast<std::uint8_t>(c)) && i + 1 < entry.name.size()) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
   }
   entry.nameLength = static_cast<std::uint8_t>(entry.name.size());
   entry.size = size;
@@ -44,12 +55,16 @@ RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t siz
   return entry;
 }
 
-}  // namespace
-
 int CardFileSystem::Create(const std::string& path, std::uint64_t& handle) {
+  const CardLink::Call call(link_);
   const NameVerdict verdict = JudgeFileName(NameOf(path));
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
+  }
+  if (verdict.kind == NameVerdict::kCard) {
+    if (int r = CheckPathFits(path, false); r != 0) {
+      return r;
+    }
   }
   const EntryList* parent = nullptr;
   if (int r = Listing(ParentOf(path), parent); r != 0) {
@@ -60,8 +75,9 @@ int CardFileSystem::Create(const std::string& path, std::uint64_t& handle) {
   if (file == nullptr) {
     return -EIO;
   }
-  file->localOnly = verdict.kind == NameVerdict::kLocalOnly;
-  file->dirty = !file->localOnly;  // even an empty file is sent when closed
+  // Even an empty file is sent when closed.
+  file->state =
+      verdict.kind == NameVerdict::kLocalOnly ? FileState::kLocalOnly : FileState::kWritten;
   return OpenHandle(*file, true, handle);
 }
 
@@ -71,38 +87,47 @@ long CardFileSystem::Write(std::uint64_t handle, const char* buffer, std::size_t
   if (open == nullptr) {
     return -EBADF;
   }
+  // The link carries 32-bit sizes: a file past them could never be sent.
+  if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kLargestCardFile) {
+    return -EFBIG;
+  }
   const ssize_t n = ::pwrite(open->fd, buffer, size, offset);
   if (n < 0) {
     return -errno;
   }
-  open->file->dirty = !open->file->localOnly;
-  open->file->stamp.reset();
+  Changed(*open->file);
   return n;
 }
 
 int CardFileSystem::Flush(std::uint64_t handle) {
+  const CardLink::Call call(link_);
   Handle* open = Find(handle);
   if (open == nullptr) {
     return -EBADF;
   }
-  // A file still empty waits for its release: a shell that opens a file
-  // for a redirection closes a duplicate of it before anything is written.
-  if (!open->writable || ContentSize(open->file->content) == 0) {
-    return 0;
-  }
-  return SendIfDirty(*open->file);
+  return open->writable ? SendUnsent(*open->file) : 0;
 }
 
 int CardFileSystem::Fsync(std::uint64_t handle) {
+  const CardLink::Call call(link_);
   Handle* open = Find(handle);
   if (open == nullptr) {
     return -EBADF;
   }
-  return open->writable ? SendIfDirty(*open->file) : 0;
+  return open->writable ? SendUnsent(*open->file) : 0;
 }
 
 int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
                              const std::uint64_t* handle) {
+  const CardLink::Call call(link_);
+  if (size < 0) {
+    return -EINVAL;
+  }
+  // A size is checked before anything is taken for it: past what the link
+  // carries, or past what the card has room for.
+  if (static_cast<std::uint64_t>(size) > kLargestCardFile) {
+    return -EFBIG;
+  }
   CachedFile* file = nullptr;
   if (handle != nullptr) {
     Handle* open = Find(*handle);
@@ -113,11 +138,16 @@ int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
   } else if (int r = Acquire(path, size > 0, file); r != 0) {
     return r;
   }
+  if (file->state != FileState::kLocalOnly &&
+      static_cast<std::uint64_t>(size) > ContentSize(file->content)) {
+    if (int r = RoomFor(file->path, static_cast<std::uint64_t>(size)); r != 0) {
+      return r;
+    }
+  }
   if (::truncate(file->content.c_str(), size) != 0) {
     return -errno;
   }
-  file->dirty = !file->localOnly;
-  file->stamp.reset();
+  Changed(*file);
   // A file no program holds open for writing is sent now; otherwise its
   // writer's close sends it.
   for (const auto& [id, open] : handles_) {
@@ -125,78 +155,11 @@ int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
       return 0;
     }
   }
-  return SendIfDirty(*file);
-}
-
-int CardFileSystem::SendAs(const CachedFile& file, const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadContent(file.content, bytes)) {
-    link_.Say("cannot read " + file.content.string());
-    return -EIO;
-  }
-  const auto folder = ConsolePathOf(ParentOf(path));
-  const auto name = ConsolePathOf("/" + NameOf(path));
-  if (!folder || !name) {
-    return -EINVAL;
-  }
-  if (int r = link_.Ready(); r != 0) {
-    return r;
-  }
-  // The space check the copy makes before it writes: a file the card
-  // cannot hold is refused before a byte moves. A file it replaces gives
-  // its space back. The console is asked afresh unless what it said last,
-  // less what was written since, leaves room anyway.
-  RemoteEntry old;
-  const std::uint64_t replaced = FindCardEntry(path, old) == 0 && !old.IsFolder() ? old.size : 0;
-  if (!freeEstimate_ || bytes.size() > *freeEstimate_ + replaced) {
-    CardSpace space;
-    if (int r = StatFs(space); r != 0) {
-      return r;
-    }
-  }
-  if (bytes.size() > *freeEstimate_ + replaced) {
-    link_.Say(NamedError(text::kInsufficientSpace, text::kFileNameLabel, path));
-    return -ENOSPC;
-  }
-  const Status s =
-      link_.Link().SendFile(bytes, ConsoleFolder(*folder), name->substr(4), nullptr, nullptr);
-  if (s != status::kOk) {
-    listings_.DropAll();
-    return link_.Fail(StatusFamily::FileTransfer, s, text::kFileNameLabel, path);
-  }
-  listings_.Put(PathKey(ParentOf(path)),
-                WrittenEntry(path, false, static_cast<std::uint32_t>(bytes.size())));
-  SpendEstimate(bytes.size());
-  return 0;
-}
-
-void CardFileSystem::SpendEstimate(std::uint64_t bytes) {
-  // More than the card can spend on it: the file rounded up to the largest
-  // cluster a card uses, and one more for the folder's own entries.
-  constexpr std::uint64_t kCluster = 32 * 1024;
-  const std::uint64_t spent = (bytes + kCluster - 1) / kCluster * kCluster + kCluster;
-  if (freeEstimate_) {
-    *freeEstimate_ -= std::min(*freeEstimate_, spent);
-  }
-}
-
-int CardFileSystem::SendIfDirty(CachedFile& file) {
-  if (!file.dirty || file.localOnly) {
-    return 0;
-  }
-  // Whatever the outcome, this content is not sent again by itself: a
-  // failure reached the program, and the mount shows what the card holds.
-  file.dirty = false;
-  file.stamp.reset();
-  file.sentSize.reset();
-  const int result = SendAs(file, file.path);
-  if (result == 0) {
-    file.sentSize = ContentSize(file.content);
-  }
-  return result;
+  return SendUnsent(*file);
 }
 
 int CardFileSystem::Unlink(const std::string& path) {
+  const CardLink::Call call(link_);
   const std::string key = PathKey(path);
   const CachedFile* pending = Pending(path);
   RemoteEntry entry;
@@ -207,7 +170,7 @@ int CardFileSystem::Unlink(const std::string& path) {
   if (found == 0 && entry.IsFolder()) {
     return -EISDIR;
   }
-  if (found == -ENOENT && (pending == nullptr || (!pending->localOnly && !pending->dirty))) {
+  if (found == -ENOENT && (pending == nullptr || !HoldsContent(*pending))) {
     return -ENOENT;
   }
   if (found == 0) {
@@ -226,9 +189,13 @@ int CardFileSystem::Unlink(const std::string& path) {
 }
 
 int CardFileSystem::Mkdir(const std::string& path) {
+  const CardLink::Call call(link_);
   const NameVerdict verdict = JudgeFolderName(NameOf(path));
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
+  }
+  if (int r = CheckPathFits(path, true); r != 0) {
+    return r;
   }
   RemoteEntry entry;
   const int found = FindCardEntry(path, entry);
@@ -253,6 +220,7 @@ int CardFileSystem::Mkdir(const std::string& path) {
 }
 
 int CardFileSystem::Rmdir(const std::string& path) {
+  const CardLink::Call call(link_);
   RemoteEntry entry;
   if (int r = FindCardEntry(path, entry); r != 0) {
     return r;
@@ -261,12 +229,32 @@ int CardFileSystem::Rmdir(const std::string& path) {
     return -ENOTDIR;
   }
   // The console removes a folder with all it holds; the mount removes only
-  // an empty one, as rmdir(2) does.
-  std::vector<DirEntry> inside;
-  if (int r = ReadDir(path, inside); r != 0) {
+  // one the console lists nothing in, as rmdir(2) does. Names the PC cannot
+  // show are named here as zq61-cli ls shows them.
+  const EntryList* listed = nullptr;
+  if (int r = Listing(path, listed); r != 0) {
     return r;
   }
-  if (!inside.empty()) {
+  std::vector<std::string> hidden;
+  bool empty = cache_.PendingIn(PathKey(path)).empty();
+  for (const RemoteEntry& inside : *listed) {
+    if (inside.name == "." || inside.name == "..") {
+      continue;
+    }
+    empty = false;
+    if (!PcNameOf(inside.name)) {
+      hidden.push_back(ShownCardText(inside.name));
+    }
+  }
+  if (!hidden.empty()) {
+    std::string names;
+    for (const std::string& name : hidden) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    link_.Say(NamedError("the folder holds names the PC cannot show: " + names,
+                         text::kFolderNameLabel, path));
+  }
+  if (!empty) {
     return -ENOTEMPTY;
   }
   if (int r = link_.Ready(); r != 0) {
@@ -282,6 +270,7 @@ int CardFileSystem::Rmdir(const std::string& path) {
 }
 
 int CardFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
+  const CardLink::Call call(link_);
   if (PathKey(from) == PathKey(to)) {
     return 0;  // the card's names ignore case: nothing to change
   }
@@ -291,23 +280,36 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
     return sourceFound;
   }
   CachedFile* pending = Pending(from);
-  const bool onCard = sourceFound == 0 && (pending == nullptr || !pending->localOnly);
+  const bool onCard =
+      sourceFound == 0 && (pending == nullptr || pending->state != FileState::kLocalOnly);
   if (onCard && source.IsFolder()) {
-    link_.Say(NamedError("a folder cannot be renamed: the ZQ61 has no rename",
-                         text::kFolderNameLabel, from));
-    return -ENOTSUP;
+    return -EXDEV;  // the console has no rename: mv copies and removes by itself
   }
-  if (!onCard && (pending == nullptr || (!pending->localOnly && !pending->dirty))) {
+  if (!onCard && (pending == nullptr || !HoldsContent(*pending))) {
     return -ENOENT;
   }
   RemoteEntry target;
   const int targetFound = FindCardEntry(to, target);
+  if (targetFound != 0 && targetFound != -ENOENT) {
+    return targetFound;
+  }
   if (targetFound == 0 && target.IsFolder()) {
     return -EISDIR;
   }
   const NameVerdict verdict = JudgeFileName(NameOf(to));
   if (verdict.kind == NameVerdict::kRefused) {
     return Refuse(link_, verdict);
+  }
+  if (verdict.kind == NameVerdict::kLocalOnly && onCard) {
+    // Its content would live only in the cache, which goes with the mount.
+    link_.Say(NamedError("a name beginning with a period cannot be on the card",
+                         text::kFileNameLabel, to));
+    return -EINVAL;
+  }
+  if (verdict.kind == NameVerdict::kCard) {
+    if (int r = CheckPathFits(to, false); r != 0) {
+      return r;
+    }
   }
   if (noReplace && (targetFound == 0 || Pending(to) != nullptr)) {
     return -EEXIST;
@@ -316,6 +318,7 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   if (int r = Acquire(from, true, file); r != 0) {
     return r;
   }
+  const std::time_t sendFrom = std::time(nullptr);
   if (verdict.kind == NameVerdict::kCard) {
     // The console has no rename: the content goes under the new name, then
     // the old name goes. A failure in between leaves both names on the card.
@@ -336,12 +339,12 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   }
   Forget(PathKey(to));
   file = cache_.Rename(file->key, PathKey(to), to);
-  file->localOnly = verdict.kind == NameVerdict::kLocalOnly;
-  file->dirty = false;
-  file->stamp.reset();
-  file->sentSize.reset();
-  if (!file->localOnly) {
-    file->sentSize = ContentSize(file->content);
+  if (verdict.kind == NameVerdict::kLocalOnly) {
+    file->state = FileState::kLocalOnly;
+    file->stamp.reset();
+  } else {
+    file->state = FileState::kWritten;  // what was sent under the new name
+    NoteSent(*file, true, sendFrom);
   }
   return 0;
 }

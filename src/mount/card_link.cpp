@@ -8,6 +8,9 @@
 namespace zq::mount {
 
 int CardLink::Ready() {
+  if (failed_) {
+    return -EIO;
+  }
   if (link_.IsConnected() && link_.ConsoleGone()) {
     link_.Drop();
   }
@@ -17,6 +20,7 @@ int CardLink::Ready() {
   link_.Reset();
   const Status s = link_.Connect();
   if (s == status::kOk) {
+    ++connections_;
     if (lost_) {
       Say("the ZQ61 answers again");
     }
@@ -27,6 +31,7 @@ int CardLink::Ready() {
     Say(StatusMessage(StatusFamily::Connect, s));
   }
   lost_ = true;
+  failed_ = true;
   return -EIO;
 }
 
@@ -43,6 +48,7 @@ int CardLink::ErrorOf(Status s) {
 
 int CardLink::Fail(StatusFamily family, Status s, const char* label, const std::string& path) {
   Say(NamedError(StatusMessage(family, s), label, path));
+  failed_ = true;
   return -ErrorOf(s);
 }
 

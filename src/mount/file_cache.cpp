@@ -19,6 +19,26 @@ CardStamp StampOf(const RemoteEntry& entry) {
   return {entry.size, entry.year, entry.month, entry.day, entry.hour, entry.minute};
 }
 
+FileState NextState(FileState state, FileEvent event) {
+  if (state == FileState::kLocalOnly) {
+    return state;
+  }
+  switch (event) {
+    case FileEvent::kWrite:
+      return FileState::kWritten;
+    case FileEvent::kSendOk:
+      return IsUnsent(state) ? FileState::kSent : state;
+    case FileEvent::kSendFailed:
+      return IsUnsent(state) ? FileState::kFailed : state;
+    case FileEvent::kListedAsSent:
+      return state == FileState::kSent ? FileState::kFetched : state;
+    case FileEvent::kListedOther:
+      // A copy the card no longer holds is no copy; unsent content stays.
+      return IsUnsent(state) ? state : FileState::kFetched;
+  }
+  return state;
+}
+
 fs::path FileCache::DefaultRoot() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   if (cache != nullptr && cache[0] == '/') {
@@ -136,7 +156,8 @@ CachedFile* FileCache::Rename(const std::string& fromKey, const std::string& toK
 std::vector<const CachedFile*> FileCache::PendingIn(const std::string& folderKey) const {
   std::vector<const CachedFile*> pending;
   for (const auto& [key, file] : files_) {
-    if ((file->localOnly || file->dirty) && PathKey(ParentOf(key)) == folderKey) {
+    if ((IsUnsent(file->state) || file->state == FileState::kLocalOnly) &&
+        PathKey(ParentOf(key)) == folderKey) {
       pending.push_back(file.get());
     }
   }
@@ -155,8 +176,7 @@ void FileCache::Trim() {
   while (total_ > limit_) {
     CachedFile* oldest = nullptr;
     for (const auto& [key, file] : files_) {
-      if (file->opens == 0 && !file->dirty && !file->localOnly &&
-          (oldest == nullptr || file->lastUse < oldest->lastUse)) {
+      if (!file->Pending() && (oldest == nullptr || file->lastUse < oldest->lastUse)) {
         oldest = file.get();
       }
     }
@@ -164,6 +184,30 @@ void FileCache::Trim() {
       return;
     }
     Remove(oldest->key);
+  }
+}
+
+std::vector<CachedFile*> FileCache::All() {
+  std::vector<CachedFile*> all;
+  for (const auto& [key, file] : files_) {
+    all.push_back(file.get());
+  }
+  return all;
+}
+
+void FileCache::ForgetStamps() {
+  std::vector<std::string> gone;
+  for (const auto& [key, file] : files_) {
+    if (file->state == FileState::kFetched || file->state == FileState::kSent) {
+      file->state = FileState::kFetched;
+      file->stamp.reset();
+      if (file->opens == 0) {
+        gone.push_back(key);
+      }
+    }
+  }
+  for (const std::string& key : gone) {
+    Remove(key);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,21 +22,53 @@ struct CardStamp {
 };
 CardStamp StampOf(const RemoteEntry& entry);
 
+// The state of one cached file. Each is a named state, never a combination
+// of flags: what the mount does with a file depends on this alone.
+enum class FileState {
+  kFetched,    // a copy of the card file the listing showed with `stamp`
+  kWritten,    // written since it was last sent: unsent
+  kSent,       // sent whole; awaits the listing of exactly what was sent
+  kFailed,     // its send failed: unsent, sent again at the next fsync or close
+  kLocalOnly,  // a name the card cannot hold: never sent
+};
+
+// What happens to a cached file.
+enum class FileEvent {
+  kWrite,         // written or truncated by a program
+  kSendOk,        // the console took all of it
+  kSendFailed,    // the console did not
+  kListedAsSent,  // a listing shows the card file as it was sent
+  kListedOther,   // a listing shows another card file under its name
+};
+
+// The state a file is in after `event`; the state itself when the event
+// changes nothing. A local-only file stays local-only.
+FileState NextState(FileState state, FileEvent event);
+
+// Whether the card holds something else than the file's content: written
+// and not yet sent, or a failed send.
+constexpr bool IsUnsent(FileState state) {
+  return state == FileState::kWritten || state == FileState::kFailed;
+}
+
 // One file of the mount held on the PC: fetched whole from the card, being
 // written, or a name the card cannot hold (kept only here).
 struct CachedFile {
   std::string key;   // PathKey of its mount path
   std::string path;  // its mount path as last named
   std::filesystem::path content;
-  bool dirty = false;      // written since it was last sent
-  bool localOnly = false;  // a name that is never sent
-  // The card file the content is a copy of; a file just sent takes the stamp
-  // of the next listing that shows it with its size (`sentSize`).
+  FileState state = FileState::kFetched;
+  // kFetched: the listing's stamp of the card file the content copies
+  // (none: a copy no listing speaks for any more, fetched again when opened).
+  // kSent: the size sent and the time of the send, which the next listing
+  // must show for the content to count as the card's.
   std::optional<CardStamp> stamp;
-  std::optional<std::uint64_t> sentSize;
+  std::time_t sentFrom = 0, sentTo = 0;
   int opens = 0;
   std::uint64_t lastUse = 0;
   std::uint64_t counted = 0;  // its content's size when last counted
+  // Whether the card's listing cannot speak for it: unsent, local, or open.
+  bool Pending() const { return IsUnsent(state) || state == FileState::kLocalOnly || opens > 0; }
 };
 
 // The mount's files on the PC, in a folder of their own below the user's
@@ -69,6 +102,11 @@ class FileCache {
   // descriptors stay valid). An entry at the new key is removed first.
   CachedFile* Rename(const std::string& fromKey, const std::string& toKey,
                      const std::string& toPath);
+  // Every entry, for the end of the mount.
+  std::vector<CachedFile*> All();
+  // A reconnected console may hold another card: no stamp is believed any
+  // more. Closed copies of the card go; open ones are fetched again.
+  void ForgetStamps();
   // Marks the entry used now, for the eviction order.
   void Touch(CachedFile& file) { file.lastUse = ++useCount_; }
 

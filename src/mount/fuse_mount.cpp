@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "mount/card_file_system.h"
+#include "mount/mount_loop.h"
 
 namespace zq::mount {
 
@@ -20,6 +23,30 @@ namespace {
 
 CardFileSystem& Fs() {
   return *static_cast<CardFileSystem*>(fuse_get_context()->private_data);
+}
+
+std::ostream* g_err = nullptr;
+
+// Runs one call's work: whatever it throws becomes the call's error, said
+// on the mount's standard error, and never ends the mount.
+template <typename Work>
+auto Guarded(const char* call, Work&& work) -> decltype(work()) {
+  const char* what = "unknown";
+  int error = EIO;
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    what = "out of memory";
+    error = ENOMEM;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  try {
+    *g_err << "zq61-cli mount: " << call << " failed: " << what << '\n' << std::flush;
+  } catch (...) {
+  }
+  return -error;
 }
 
 void FillStat(const NodeAttr& attr, struct stat& st) {
@@ -53,108 +80,125 @@ void* Init(fuse_conn_info* conn, fuse_config* config) {
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info* fi) {
-  NodeAttr attr;
-  const int r =
-      path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr) : Fs().GetAttr(path, attr);
-  if (r == 0) {
-    FillStat(attr, *st);
-  }
-  return r;
+  return Guarded("getattr", [&]() -> int {
+    NodeAttr attr;
+    const int r =
+        path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr) : Fs().GetAttr(path, attr);
+    if (r == 0) {
+      FillStat(attr, *st);
+    }
+    return r;
+  });
 }
 
 int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
             fuse_readdir_flags) {
-  std::vector<DirEntry> entries;
-  if (const int r = Fs().ReadDir(path, entries); r != 0) {
-    return r;
-  }
-  struct stat st {};
-  FillStat({true, 0, 0}, st);
-  fill(buffer, ".", &st, 0, static_cast<fuse_fill_dir_flags>(0));
-  fill(buffer, "..", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
-  for (const DirEntry& entry : entries) {
-    FillStat(entry.attr, st);
-    fill(buffer, entry.name.c_str(), &st, 0, FUSE_FILL_DIR_PLUS);
-  }
-  return 0;
+  return Guarded("readdir", [&]() -> int {
+    std::vector<DirEntry> entries;
+    if (const int r = Fs().ReadDir(path, entries); r != 0) {
+      return r;
+    }
+    struct stat st {};
+    FillStat({true, 0, 0}, st);
+    fill(buffer, ".", &st, 0, static_cast<fuse_fill_dir_flags>(0));
+    fill(buffer, "..", nullptr, 0, static_cast<fuse_fill_dir_flags>(0));
+    for (const DirEntry& entry : entries) {
+      FillStat(entry.attr, st);
+      fill(buffer, entry.name.c_str(), &st, 0, FUSE_FILL_DIR_PLUS);
+    }
+    return 0;
+  });
 }
 
 int StatFs(const char*, struct statvfs* st) {
-  CardSpace space;
-  if (const int r = Fs().StatFs(space); r != 0) {
-    return r;
-  }
-  std::memset(st, 0, sizeof *st);
-  st->f_bsize = st->f_frsize = 512;
-  st->f_blocks = space.total / 512;
-  st->f_bfree = st->f_bavail = space.free / 512;
-  st->f_namemax = 12;
-  return 0;
+  return Guarded("statfs", [&]() -> int {
+    CardSpace space;
+    if (const int r = Fs().StatFs(space); r != 0) {
+      return r;
+    }
+    std::memset(st, 0, sizeof *st);
+    st->f_bsize = st->f_frsize = 512;
+    st->f_blocks = space.total / 512;
+    st->f_bfree = st->f_bavail = space.free / 512;
+    st->f_namemax = 12;
+    return 0;
+  });
 }
 
 int Open(const char* path, fuse_file_info* fi) {
-  std::uint64_t handle = 0;
-  const int r = Fs().Open(path, fi->flags, handle);
-  fi->fh = handle;
-  return r;
+  return Guarded("open", [&]() -> int {
+    std::uint64_t handle = 0;
+    const int r = Fs().Open(path, fi->flags, handle);
+    fi->fh = handle;
+    return r;
+  });
 }
 
 int Create(const char* path, mode_t, fuse_file_info* fi) {
-  std::uint64_t handle = 0;
-  const int r = Fs().Create(path, handle);
-  fi->fh = handle;
-  return r;
+  return Guarded("create", [&]() -> int {
+    std::uint64_t handle = 0;
+    const int r = Fs().Create(path, handle);
+    fi->fh = handle;
+    return r;
+  });
 }
 
 int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
-  return static_cast<int>(Fs().Read(fi->fh, buffer, size, offset));
+  return Guarded(
+      "read", [&]() -> int { return static_cast<int>(Fs().Read(fi->fh, buffer, size, offset)); });
 }
 
 int Write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
-  return static_cast<int>(Fs().Write(fi->fh, buffer, size, offset));
+  return Guarded(
+      "write", [&]() -> int { return static_cast<int>(Fs().Write(fi->fh, buffer, size, offset)); });
 }
 
 int Flush(const char*, fuse_file_info* fi) {
-  return Fs().Flush(fi->fh);
+  return Guarded("flush", [&]() -> int { return Fs().Flush(fi->fh); });
 }
 
 int Fsync(const char*, int, fuse_file_info* fi) {
-  return Fs().Fsync(fi->fh);
+  return Guarded("fsync", [&]() -> int { return Fs().Fsync(fi->fh); });
 }
 
 int Release(const char*, fuse_file_info* fi) {
-  return Fs().Release(fi->fh);
+  return Guarded("release", [&]() -> int { return Fs().Release(fi->fh); });
 }
 
 int Truncate(const char* path, off_t size, fuse_file_info* fi) {
-  return Fs().Truncate(path != nullptr ? path : "", size, fi != nullptr ? &fi->fh : nullptr);
+  return Guarded("truncate", [&]() -> int {
+    return Fs().Truncate(path != nullptr ? path : "", size, fi != nullptr ? &fi->fh : nullptr);
+  });
 }
 
 int Unlink(const char* path) {
-  return Fs().Unlink(path);
+  return Guarded("unlink", [&]() -> int { return Fs().Unlink(path); });
 }
 
 int Mkdir(const char* path, mode_t) {
-  return Fs().Mkdir(path);
+  return Guarded("mkdir", [&]() -> int { return Fs().Mkdir(path); });
 }
 
 int Rmdir(const char* path) {
-  return Fs().Rmdir(path);
+  return Guarded("rmdir", [&]() -> int { return Fs().Rmdir(path); });
 }
 
 int Rename(const char* from, const char* to, unsigned int flags) {
   if ((flags & RENAME_EXCHANGE) != 0) {
     return -EINVAL;
   }
-  return Fs().Rename(from, to, (flags & RENAME_NOREPLACE) != 0);
+  return Guarded("rename",
+                 [&]() -> int { return Fs().Rename(from, to, (flags & RENAME_NOREPLACE) != 0); });
 }
 
 // The card keeps its own dates and has no owners or modes: programs that
 // set them (cp -p, rsync -a, touch) go on as if they had.
 int KeepAsIs(const char* path, fuse_file_info* fi) {
-  NodeAttr attr;
-  return path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr)
-                                          : Fs().GetAttr(path, attr);
+  return Guarded("setattr", [&]() -> int {
+    NodeAttr attr;
+    return path == nullptr && fi != nullptr ? Fs().HandleAttr(fi->fh, attr)
+                                            : Fs().GetAttr(path, attr);
+  });
 }
 int Chmod(const char* path, mode_t, fuse_file_info* fi) {
   return KeepAsIs(path, fi);
@@ -202,8 +246,9 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
   }
   CardFileSystem fileSystem(link, cache, err);
 
+  // auto_unmount: the kernel's mount goes with this process, however it ends.
   std::vector<std::string> words = {"zq61-cli", "-o",
-                                    "fsname=zq61,subtype=zq61,default_permissions"};
+                                    "fsname=zq61,subtype=zq61,default_permissions,auto_unmount"};
   for (const std::string& option : options.fuseOptions) {
     words.insert(words.end(), {"-o", option});
   }
@@ -221,21 +266,25 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
     err << "zq61-cli mount: the mount options were refused\n";
     return 1;
   }
+  // The handlers are in place before the mount is: a stop that comes as soon
+  // as it appears ends it as any other.
+  g_err = &err;
+  NoteStopSignals();
   if (fuse_mount(session, options.mountPoint.c_str()) != 0) {
+    RestoreStopSignals();
     fuse_destroy(session);
     err << "zq61-cli mount: cannot mount at " << options.mountPoint << '\n';
     return 1;
   }
-  fuse_session* inner = fuse_get_session(session);
-  fuse_set_signal_handlers(inner);
   if (mounted) {
     mounted();
   }
-  const int loop = fuse_loop(session);
-  fuse_remove_signal_handlers(inner);
+  const int loop = ServeRequests(fuse_get_session(session), fileSystem, err);
   fuse_unmount(session);
   fuse_destroy(session);
   fuse_opt_free_args(&args);
+  fileSystem.Finish(KeepFolder());
+  RestoreStopSignals();
   return loop < 0 ? 1 : 0;
 }
 

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/card_text.h"
+
 namespace zq::mount {
-
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return up(x) == up(y); });
-}
-
-}  // namespace
 
 void ListingCache::Put(const std::string& folderKey, const RemoteEntry& entry) {
   const auto found = kept_.find(folderKey);
@@ -21,7 +13,7 @@ void ListingCache::Put(const std::string& folderKey, const RemoteEntry& entry) {
   }
   EntryList& entries = found->second.entries;
   const auto same = std::find_if(entries.begin(), entries.end(), [&](const RemoteEntry& e) {
-    return SameName(e.name, entry.name);
+    return SameCardNameIgnoringCase(e.name, entry.name);
   });
   if (same != entries.end()) {
     *same = entry;
@@ -34,7 +26,7 @@ void ListingCache::Erase(const std::string& folderKey, const std::string& cardNa
   const auto found = kept_.find(folderKey);
   if (found != kept_.end()) {
     std::erase_if(found->second.entries,
-                  [&](const RemoteEntry& e) { return SameName(e.name, cardName); });
+                  [&](const RemoteEntry& e) { return SameCardNameIgnoringCase(e.name, cardName); });
   }
 }
 

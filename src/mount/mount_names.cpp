@@ -81,6 +81,12 @@ NameVerdict Judge(std::string_view name, bool folder) {
   if (fault == nullptr) {
     return {};
   }
+  // A name without a period longer than a base name is too long before it
+  // lacks an extension: "README123" is refused as a long name.
+  if (!folder && fault == std::string_view(text::kInvalidExtension) &&
+      card->find('.') == std::string::npos && BaseNameTooLong(*card)) {
+    fault = text::kTooLongFileName;
+  }
   const bool tooLong = fault == std::string_view(text::kTooLongFileName) ||
                        fault == std::string_view(text::kTooLongFolderName);
   return Refused(tooLong ? ENAMETOOLONG : EINVAL, fault, label, name);

@@ -140,19 +140,23 @@ TEST_F(CardFileSystemTest, WhatNoFlushSentIsSentBySyncOrRelease) {
   EXPECT_EQ(std::filesystem::file_size(Card("EMPTY.TXT")), 0u);
 }
 
-TEST_F(CardFileSystemTest, AnEmptyNewFileWaitsForItsRelease) {
+TEST_F(CardFileSystemTest, AnEmptyFileIsSentWhenClosedSoThatCloseSeesItsError) {
   // A shell's "> FILE": the file opened, a duplicate closed at once, then
-  // written and closed. An empty file sent at the first close would stay
-  // on the card when the real content is refused.
+  // written and closed. Each close sends what the file holds then.
   std::uint64_t h = 0;
   ASSERT_EQ(fs.Create("/GAME/OUT.TXT", h), 0);
   EXPECT_EQ(fs.Flush(h), 0);
-  EXPECT_EQ(Commands(wire::cmd::kSendFile), 0);
+  EXPECT_EQ(OnCard("GAME/OUT.TXT"), "");
   ASSERT_EQ(fs.Write(h, "out", 3, 0), 3);
   EXPECT_EQ(fs.Flush(h), 0);
   EXPECT_EQ(fs.Release(h), 0);
-  EXPECT_EQ(Commands(wire::cmd::kSendFile), 1);
+  EXPECT_EQ(Commands(wire::cmd::kSendFile), 2);
   EXPECT_EQ(OnCard("GAME/OUT.TXT"), "out");
+  // Truncated to nothing by an open, it is sent at the close, not later.
+  ASSERT_EQ(fs.Open("/GAME/OUT.TXT", O_WRONLY | O_TRUNC, h), 0);
+  console.Unplug();
+  EXPECT_EQ(fs.Flush(h), -EIO);
+  fs.Release(h);
 }
 
 TEST_F(CardFileSystemTest, RefusedNamesAndAFullCardFailWithoutWriting) {
@@ -170,8 +174,10 @@ TEST_F(CardFileSystemTest, RefusedNamesAndAFullCardFailWithoutWriting) {
     err.str("");
     EXPECT_EQ(WriteFile(c.path, std::string(c.size, 'x'), 1 << 20), c.error) << c.path;
     EXPECT_FALSE(err.str().empty()) << c.path;
+    // A refused name was never made; a file the card had no room for
+    // stays, unsent, with what was written.
     NodeAttr attr;
-    EXPECT_EQ(fs.GetAttr(c.path, attr), -ENOENT) << c.path;
+    EXPECT_EQ(fs.GetAttr(c.path, attr), c.error == -ENOSPC ? 0 : -ENOENT) << c.path;
   }
   EXPECT_EQ(Commands(wire::cmd::kSendFile), 0);
   EXPECT_NE(err.str().find("insufficient space in SMC"), std::string::npos);
@@ -179,6 +185,14 @@ TEST_F(CardFileSystemTest, RefusedNamesAndAFullCardFailWithoutWriting) {
   EXPECT_EQ(fs.Mkdir("/LONGFOLDER"), -ENAMETOOLONG);
   EXPECT_EQ(fs.Mkdir("/.HIDDEN"), -EINVAL);
   EXPECT_EQ(Commands(wire::cmd::kCreateFolder), 0);
+  // Sizes are checked before anything is taken for them.
+  EXPECT_EQ(fs.Truncate("/BIG.BIN", std::int64_t{64} << 30, nullptr), -EFBIG);
+  EXPECT_EQ(fs.Truncate("/BIG.BIN", std::int64_t{1} << 30, nullptr), -ENOSPC);
+  std::uint64_t h = 0;
+  ASSERT_EQ(fs.Create("/SPARSE.BIN", h), 0);
+  EXPECT_EQ(fs.Write(h, "x", 1, std::int64_t{1} << 32), -EFBIG);
+  EXPECT_EQ(fs.Truncate("", std::int64_t{5} << 30, &h), -EFBIG);
+  fs.Release(h);
 }
 
 TEST_F(CardFileSystemTest, ReplacingAFileCountsTheSpaceItGivesBack) {
@@ -204,6 +218,10 @@ TEST_F(CardFileSystemTest, DotNamesStayLocalUntilRenamedToACardName) {
   EXPECT_EQ(WriteFile("/.tmp1", "x"), 0);
   EXPECT_EQ(fs.Rename("/.tmp1", "/LongFileName.txt", false), -ENAMETOOLONG);
   EXPECT_TRUE(Listed("/", ".tmp1"));
+  // A card file renamed to a name it cannot hold (mv X .X, to hide it) is
+  // refused: its content would live only in the cache.
+  EXPECT_EQ(fs.Rename("/GAME/SAVE.DAT", "/GAME/.SAVE.DAT", false), -EINVAL);
+  EXPECT_EQ(OnCard("GAME/SAVE.DAT"), "saved");
   EXPECT_EQ(fs.Unlink("/.tmp1"), 0);
   EXPECT_FALSE(Listed("/", ".tmp1"));
 }
@@ -218,9 +236,8 @@ TEST_F(CardFileSystemTest, MoveSendsUnderTheNewNameAndRemovesTheOld) {
   EXPECT_EQ(fs.Rename("/GAME/C.TXT", "/MP3/B.TXT", true), -EEXIST);
   EXPECT_EQ(fs.Rename("/GAME/C.TXT", "/MP3", false), -EISDIR);
   EXPECT_EQ(fs.Rename("/GAME/NONE.TXT", "/MP3/D.TXT", false), -ENOENT);
-  // Folders: the console has no rename.
-  EXPECT_EQ(fs.Rename("/GAME", "/GAMES", false), -ENOTSUP);
-  EXPECT_NE(err.str().find("no rename"), std::string::npos);
+  // Folders: the console has no rename; mv copies and removes on EXDEV.
+  EXPECT_EQ(fs.Rename("/GAME", "/GAMES", false), -EXDEV);
   EXPECT_TRUE(std::filesystem::is_directory(Card("GAME")));
 }
 
@@ -280,17 +297,38 @@ TEST_F(CardFileSystemTest, ConsoleGoneFailsWithEioAndServesAgainWhenBack) {
   ASSERT_EQ(fs.Write(h, "data", 4, 0), 4);
   console.Unplug();
   EXPECT_EQ(fs.Flush(h), -EIO);
-  EXPECT_EQ(fs.Release(h), 0);  // the failure reached close(); nothing is tried again
+  EXPECT_EQ(fs.Release(h), 0);  // the failure reached close(); not tried twice
   EXPECT_NE(err.str().find("failed to open USB port"), std::string::npos) << err.str();
   NodeAttr attr;
   EXPECT_EQ(fs.GetAttr("/GAME", attr), -EIO);
   console.Plug();
   ASSERT_EQ(fs.GetAttr("/GAME", attr), 0);
   EXPECT_TRUE(attr.folder);
-  EXPECT_EQ(fs.GetAttr("/GAME/HALF.BIN", attr), -ENOENT);
+  // The content stays, unsent and listed, and goes with the next close.
   EXPECT_FALSE(std::filesystem::exists(Card("GAME/HALF.BIN")));
+  EXPECT_TRUE(Listed("/GAME", "HALF.BIN"));
+  ASSERT_EQ(fs.GetAttr("/GAME/HALF.BIN", attr), 0);
+  EXPECT_EQ(attr.size, 4u);
+  EXPECT_EQ(ReadFile("/GAME/HALF.BIN"), "data");
+  ASSERT_EQ(fs.Open("/GAME/HALF.BIN", O_WRONLY, h), 0);
+  EXPECT_EQ(fs.Flush(h), 0);
+  fs.Release(h);
+  EXPECT_EQ(OnCard("GAME/HALF.BIN"), "data");
   EXPECT_EQ(WriteFile("/GAME/WHOLE.BIN", "whole"), 0);
   EXPECT_EQ(OnCard("GAME/WHOLE.BIN"), "whole");
+  // What a failure left unsent is kept, and named, when the mount ends.
+  EXPECT_EQ(WriteFile("/GAME/.notes.swp", "local"), 0);
+  ASSERT_EQ(fs.Create("/GAME/LAST.BIN", h), 0);
+  ASSERT_EQ(fs.Write(h, "last", 4, 0), 4);
+  console.Unplug();
+  EXPECT_EQ(fs.Flush(h), -EIO);
+  fs.Release(h);
+  test::TempDir kept;
+  EXPECT_EQ(fs.Finish(kept.Path()), 2);
+  std::ifstream last(kept.Path() / "GAME" / "LAST.BIN");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(last), {}), "last");
+  EXPECT_TRUE(std::filesystem::exists(kept.Path() / "GAME" / ".notes.swp"));
+  EXPECT_NE(err.str().find("kept /GAME/LAST.BIN"), std::string::npos) << err.str();
 }
 
 TEST_F(CardFileSystemTest, ALinkFailureInsideASendLeavesNothingOnTheCard) {
@@ -299,6 +337,22 @@ TEST_F(CardFileSystemTest, ALinkFailureInsideASendLeavesNothingOnTheCard) {
   console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kSendFile, 4));
   EXPECT_EQ(WriteFile("/GAME/CUT.BIN", std::string(300000, 'c'), 1 << 20), -EIO);
   EXPECT_FALSE(std::filesystem::exists(Card("GAME/CUT.BIN")));
+}
+
+TEST_F(CardFileSystemTest, AConsoleThatStopsAnsweringCostsACallOneTimeOut) {
+  // A console that stops answering costs a call one of the link's time-outs
+  // (40 of its seconds for a listing), not one per command the call would
+  // send: a move whose target folder cannot be listed sends nothing more.
+  link->SetTiming(LinkTiming{std::chrono::milliseconds(50)});
+  PutOnCard("GAME/MOVE.TXT", "m");
+  NodeAttr attr;
+  ASSERT_EQ(fs.GetAttr("/GAME/MOVE.TXT", attr), 0);
+  console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kListFull, 0));
+  console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kListFull, 0));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fs.Rename("/GAME/MOVE.TXT", "/MP3/MOVE.TXT", false), -EIO);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50 * 50));
+  EXPECT_EQ(OnCard("GAME/MOVE.TXT"), "m");
 }
 
 TEST_F(CardFileSystemTest, TruncateSendsAClosedFileAndWaitsForAnOpenWriter) {
@@ -317,6 +371,66 @@ TEST_F(CardFileSystemTest, TruncateSendsAClosedFileAndWaitsForAnOpenWriter) {
   fs.Release(h);
   EXPECT_EQ(OnCard("T.TXT"), "");
   EXPECT_EQ(Commands(wire::cmd::kReceiveFile), 1);
+}
+
+TEST_F(CardFileSystemTest, ACopyIsServedOnlyWhileTheCardListsItAsSent) {
+  // An 8-byte save written through the mount, then changed on the console:
+  // same size, a later date. Once the listing expires the new bytes show.
+  EXPECT_EQ(WriteFile("/GAME/SAVE.DAT", "AAAAAAAA"), 0);
+  PutOnCard("GAME/SAVE.DAT", "BBBBBBBB");
+  std::filesystem::last_write_time(
+      Card("GAME/SAVE.DAT"), std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  now += ListingCache::kLife;
+  EXPECT_EQ(ReadFile("/GAME/SAVE.DAT"), "BBBBBBBB");
+  // A console connected again may hold another card: nothing is believed,
+  // not even a file of the same size and date.
+  const auto date = std::filesystem::last_write_time(Card("GAME/SAVE.DAT"));
+  console.Unplug();
+  NodeAttr attr;
+  EXPECT_EQ(fs.GetAttr("/GAME", attr), -EIO);
+  PutOnCard("GAME/SAVE.DAT", "CCCCCCCC");
+  std::filesystem::last_write_time(Card("GAME/SAVE.DAT"), date);
+  console.Plug();
+  EXPECT_EQ(ReadFile("/GAME/SAVE.DAT"), "CCCCCCCC");
+}
+
+TEST_F(CardFileSystemTest, DoubleByteNamesAreNeverFolded) {
+  // 햏 is C1 64 and 핪 is C1 44 in CP949: the second bytes are the codes of
+  // 'd' and 'D', yet the names are two.
+  EXPECT_EQ(WriteFile("/햏.TXT", "one"), 0);
+  EXPECT_EQ(WriteFile("/핪.TXT", "two"), 0);
+  EXPECT_TRUE(Listed("/", "햏.TXT"));
+  EXPECT_EQ(ReadFile("/햏.TXT"), "one");
+  EXPECT_EQ(ReadFile("/핪.TXT"), "two");
+  now += ListingCache::kLife;
+  EXPECT_EQ(ReadFile("/햏.TXT"), "one");
+  EXPECT_EQ(ReadFile("/핪.TXT"), "two");
+}
+
+TEST_F(CardFileSystemTest, AFolderIsEmptyOnlyWhenTheConsoleListsNothingInIt) {
+  ASSERT_EQ(fs.Mkdir("/GAME/HID"), 0);
+  std::ofstream(Card("GAME/HID") / "A\x7F.SAV") << "hidden";
+  now += ListingCache::kLife;
+  EXPECT_FALSE(Listed("/GAME/HID", "A\x7F.SAV"));
+  EXPECT_EQ(fs.Rmdir("/GAME/HID"), -ENOTEMPTY);
+  EXPECT_TRUE(std::filesystem::exists(Card("GAME/HID") / "A\x7F.SAV"));
+  EXPECT_NE(err.str().find("A\u2421.SAV"), std::string::npos) << err.str();
+}
+
+TEST_F(CardFileSystemTest, PathsTheLinkCouldNotNameAgainAreRefused) {
+  // Folders down to a console path of 246 bytes; a folder is listed with a
+  // backslash after its path, so one of 254 could never be listed.
+  std::string path;
+  for (int i = 0; i < 27; ++i) {
+    path += "/DIRNAME" + std::to_string(i % 10);
+    ASSERT_EQ(fs.Mkdir(path), 0) << path.size();
+  }
+  ASSERT_EQ(std::string("zq:").size() + path.size(), 246u);
+  EXPECT_EQ(fs.Mkdir(path + "/ABCDEFG"), -ENAMETOOLONG);
+  EXPECT_EQ(WriteFile(path + "/ABCDE.TXT", "x"), -ENAMETOOLONG);
+  EXPECT_EQ(Commands(wire::cmd::kSendFile), 0);
+  EXPECT_NE(err.str().find("too long path"), std::string::npos);
+  EXPECT_EQ(fs.Rmdir(path), 0);
 }
 
 TEST_F(CardFileSystemTest, StatFsGivesTheCardsSpace) {

@@ -25,6 +25,7 @@ TEST(MountNames, NewFileNamesAreCardLocalOrRefused) {
       {".SONG.MP3.x1Y2z3", NameVerdict::kLocalOnly, 0},  // rsync's temporary name
       {".notes.txt.swp", NameVerdict::kLocalOnly, 0},    // an editor's swap file
       {"LONGNAME1.TXT", NameVerdict::kRefused, ENAMETOOLONG},
+      {"README123", NameVerdict::kRefused, ENAMETOOLONG},  // 9 characters, no period
       {"LongFileName.mp3", NameVerdict::kRefused, ENAMETOOLONG},
       {"readme", NameVerdict::kRefused, EINVAL},
       {"a.txt.bak", NameVerdict::kRefused, EINVAL},
@@ -95,6 +96,25 @@ std::vector<std::uint8_t> Bytes(std::size_t n) {
   return std::vector<std::uint8_t>(n, 7);
 }
 
+TEST(FileState, EachEventMovesAFileAsTheTableSays) {
+  using S = FileState;
+  using E = FileEvent;
+  constexpr S F = S::kFetched, W = S::kWritten, T = S::kSent, X = S::kFailed, L = S::kLocalOnly;
+  // Rows: the state before; columns: write, send ok, send failed, listed as
+  // sent, listed otherwise.
+  const S table[][6] = {
+      {F, W, F, F, F, F}, {W, W, T, X, W, W}, {T, W, T, T, F, F},
+      {X, W, T, X, X, X}, {L, L, L, L, L, L},
+  };
+  const E events[] = {E::kWrite, E::kSendOk, E::kSendFailed, E::kListedAsSent, E::kListedOther};
+  for (const auto& row : table) {
+    for (int e = 0; e < 5; ++e) {
+      EXPECT_EQ(NextState(row[0], events[e]), row[e + 1])
+          << "from " << static_cast<int>(row[0]) << " on " << e;
+    }
+  }
+}
+
 TEST(FileCache, EvictsClosedCleanFilesLeastRecentlyUsedFirst) {
   test::TempDir root;
   FileCache cache(root.Path(), "mount-1", 2500);
@@ -107,8 +127,8 @@ TEST(FileCache, EvictsClosedCleanFilesLeastRecentlyUsedFirst) {
     cache.Recount(*file);
   }
   cache.Find("/OPEN")->opens = 1;
-  cache.Find("/DIRTY")->dirty = true;
-  cache.Find("/LOCAL")->localOnly = true;
+  cache.Find("/DIRTY")->state = FileState::kFailed;
+  cache.Find("/LOCAL")->state = FileState::kLocalOnly;
   cache.Touch(*cache.Find("/OLD"));  // now the most recently used
   cache.Trim();
   // 5000 bytes over a bound of 2500: NEW goes first, then OLD; what is

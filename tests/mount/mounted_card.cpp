@@ -32,7 +32,7 @@ bool IsMountPoint(const fs::path& path) {
 }
 
 MountedCard::MountedCard() {
-  for (const char* folder : {"card", "pc", "mnt", "dev", "cache"}) {
+  for (const char* folder : {"card", "pc", "mnt", "dev", "cache", "data"}) {
     fs::create_directories(root_ / folder);
   }
   // Inherited by every program the test starts: the console of this test
@@ -40,6 +40,7 @@ MountedCard::MountedCard() {
   ::setenv("ZQ61_DEVICE_DIR", Devices().c_str(), 1);
   ::setenv("ZQ61_TRANSPORT", "dir", 1);
   ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", Data().c_str(), 1);
 }
 
 MountedCard::~MountedCard() {
@@ -99,9 +100,9 @@ void MountedCard::Unmount() {
   }
 }
 
-bool MountedCard::Interrupt() {
-  ::kill(mount_, SIGINT);
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
+bool MountedCard::Interrupt(int signal, int seconds) {
+  ::kill(mount_, signal);
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
   int status = 0;
   while (::waitpid(mount_, &status, WNOHANG) == 0) {
     if (Clock::now() >= deadline) {

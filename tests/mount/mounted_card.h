@@ -35,8 +35,11 @@ class MountedCard : public ::testing::Test {
   // Mounts; fails the test when the mount does not appear in time.
   void Mount();
   void Unmount();
-  // Ctrl-C to the mount; true when it ended by itself within a few seconds.
-  bool Interrupt();
+  // Ctrl-C (or `signal`) to the mount; true when it ended by itself, with
+  // status 0, within `seconds`.
+  bool Interrupt(int signal = 2, int seconds = 10);
+  // The process of the mount started by Mount.
+  pid_t MountPid() const { return mount_; }
   std::string MountLog() const;
 
   std::filesystem::path Root() const { return root_.Path(); }
@@ -44,6 +47,8 @@ class MountedCard : public ::testing::Test {
   std::filesystem::path Pc() const { return root_ / "pc"; }
   std::filesystem::path Mnt() const { return root_ / "mnt"; }
   std::filesystem::path Devices() const { return root_ / "dev"; }
+  // $XDG_DATA_HOME of the mount: what it could not send is kept below it.
+  std::filesystem::path Data() const { return root_ / "data"; }
 
  private:
   TempDir root_{"zq-mount-test"};

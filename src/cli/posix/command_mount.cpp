@@ -1,10 +1,16 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "cli/command_context.h"
@@ -83,6 +89,55 @@ int MountInBackground(const std::vector<std::string>& words, std::ostream& err) 
   return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : kExitFailed;
 }
 
+// Whether the kernel lists a mount of ours (file system type "fuse.zq61")
+// at `mountPoint` (/proc/self/mountinfo writes a space as \040).
+bool IsCardMountPoint(const std::string& mountPoint) {
+  std::string wanted = std::filesystem::absolute(mountPoint).lexically_normal().string();
+  if (wanted.size() > 1 && wanted.back() == '/') {
+    wanted.pop_back();
+  }
+  std::string escaped;
+  for (char c : wanted) {
+    escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+  }
+  std::ifstream info("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(info, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point;
+    fields >> id >> parent >> device >> root >> point;
+    const std::size_t separator = line.find(" - ");
+    if (point == escaped && separator != std::string::npos &&
+        line.compare(separator + 3, 10, "fuse.zq61 ") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A mount point left by a mount of ours whose process died ("Transport
+// endpoint is not connected"): unmounted, so that it can be mounted again.
+bool ClearStaleMount(const std::string& mountPoint, std::ostream& err) {
+  struct stat info {};
+  if (::stat(mountPoint.c_str(), &info) == 0 || errno != ENOTCONN ||
+      !IsCardMountPoint(mountPoint)) {
+    return false;
+  }
+  err << "zq61-cli mount: " << mountPoint << " was left by a mount that ended; unmounting it\n";
+  if (::umount2(mountPoint.c_str(), MNT_DETACH) == 0) {
+    return true;
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const char* argv[] = {"fusermount3", "-u", "-z", mountPoint.c_str(), nullptr};
+    ::execvp(argv[0], const_cast<char* const*>(argv));
+    ::_exit(127);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int RunMount(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
@@ -91,7 +146,10 @@ int RunMount(CommandContext& context, const Command& self, const std::vector<std
   if (!options) {
     return context.UsageError(self, problem);
   }
-  const auto folder = ExistingPcFolder(options->mountPoint);
+  auto folder = ExistingPcFolder(options->mountPoint);
+  if (!folder && ClearStaleMount(options->mountPoint, context.Err())) {
+    folder = ExistingPcFolder(options->mountPoint);
+  }
   if (!folder) {
     context.Err() << "zq61-cli mount: not an existing folder: " << options->mountPoint << '\n';
     return kExitFailed;
@@ -124,6 +182,18 @@ int RunUmount(CommandContext& context, const Command& self, const std::vector<st
   const auto notice = ActiveMountNotice(DefaultDeviceDirectory());
   const auto folder = ExistingPcFolder(words[0]);
   const bool ours = notice && folder && notice->mountPoint + "/" == *folder;
+  if (ours) {
+    // The mount ends itself as on Ctrl-C: it waits for files programs hold
+    // open, sends what it can and keeps the rest, then unmounts.
+    if (::kill(static_cast<pid_t>(notice->pid), SIGTERM) != 0) {
+      return kExitFailed;
+    }
+    context.Err() << "zq61-cli umount: waiting for the mount to send its files\n";
+    for (int i = 0; i < 1200 && ::kill(static_cast<pid_t>(notice->pid), 0) == 0; ++i) {
+      ::usleep(50000);
+    }
+    return ::kill(static_cast<pid_t>(notice->pid), 0) == 0 ? kExitFailed : kExitSuccess;
+  }
   const pid_t child = ::fork();
   if (child == 0) {
     const char* argv[] = {"fusermount3", "-u", words[0].c_str(), nullptr};
@@ -139,9 +209,6 @@ int RunUmount(CommandContext& context, const Command& self, const std::vector<st
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return kExitFailed;
-  }
-  for (int i = 0; ours && i < 100 && ::kill(static_cast<pid_t>(notice->pid), 0) == 0; ++i) {
-    ::usleep(50000);
   }
   return kExitSuccess;
 }

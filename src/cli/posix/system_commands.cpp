@@ -17,13 +17,18 @@ constexpr Command kSystemCommands[] = {
      "is not 8.3 or holds a character the card refuses (EINVAL, ENAMETOOLONG), a card\n"
      "too full (ENOSPC), a console gone (EIO). Names beginning with a period (temporary\n"
      "files of rsync and editors) stay on the PC until renamed to a card name. mv of a\n"
-     "file sends it under its new name and removes the old one; a folder cannot be\n"
-     "renamed (ENOTSUP). Listings are kept 3 seconds. A console that went away and came\n"
+     "file sends it under its new name and removes the old one; mv of a folder copies and\n"
+     "removes (EXDEV: the console has no rename). A failed send keeps the file, listed,\n"
+     "for the next close; Ctrl-C, SIGTERM and umount wait up to 10 s for open files,\n"
+     "send what they can and keep the rest under $XDG_DATA_HOME/zq61, naming it on\n"
+     "standard error. Listings are kept 3 seconds. A console that went away and came\n"
      "back is served again without a new mount. While mounted, the window and the other\n"
      "commands say that the console is in use by the mount. -o passes a FUSE mount\n"
      "option (allow_other lets other users read; the card is the mounting user's only).\n",
      RunMount},
-    {"umount", "umount MOUNTPOINT", "Unmounts a card mounted by zq61-cli mount (fusermount3 -u).\n",
+    {"umount", "umount MOUNTPOINT",
+     "Unmounts a card mounted by zq61-cli mount: ends the mount as Ctrl-C does\n"
+     "and waits for it (fusermount3 -u for a mount point of another program).\n",
      RunUmount},
     {"usb", "usb [--adopt VVVV:PPPP | --forget VVVV:PPPP]",
      "Lists the USB devices that could be a console: those whose vendor:product ID is in\n"
