@@ -7,18 +7,23 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
+
+#include "mount/expected_bytes.h"
 
 namespace zq::test {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 enum class Op {
   kRead,
@@ -44,14 +49,16 @@ constexpr struct {
     {Op::kSecondReader, 4}, {Op::kSecondAppender, 4}, {Op::kRemount, 1},
 };
 
-std::string Hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-  return text;
+std::optional<std::vector<std::uint8_t>> ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), {}};
 }
 
-// A run's state: the open file, the bytes it must hold, and which step wrote
-// each of them (0: a hole or an extension, read as zeros).
+// A run's state: the open file, the bytes it must hold, and the bytes the
+// card must hold (none before the file first reached it).
 class Exerciser {
  public:
   explicit Exerciser(const ExerciserSetup& setup) : setup_(setup), random_(setup.seed) {}
@@ -111,21 +118,23 @@ class Exerciser {
   }
 
   void Fail(const std::string& what) {
-    if (failure_.empty()) {
+    if (failure_.empty() && !what.empty()) {
       failure_ = what;
     }
   }
-  std::string Errno(const char* call) { return std::string(call) + ": " + std::strerror(errno); }
-
-  // The byte a write of this step puts at `offset`: the step, plus one at
-  // odd offsets, so that bytes out of place name the write they came from.
-  std::uint8_t Pattern(std::uint64_t offset) const {
-    return static_cast<std::uint8_t>(step_ + static_cast<int>(offset & 1));
+  static std::string Errno(const std::string& call, int error) {
+    return call + ": " + std::strerror(error);
   }
 
-  void Resize(std::size_t size) {
-    model_.resize(size, 0);
-    writer_.resize(size, 0);
+  // The bytes a write of this step puts at [offset, offset + length): the
+  // step, plus one at odd offsets, so that bytes out of place name the
+  // write they came from.
+  std::vector<std::uint8_t> Pattern(std::size_t offset, std::size_t length) const {
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      bytes[i] = static_cast<std::uint8_t>(step_ + static_cast<int>((offset + i) & 1));
+    }
+    return bytes;
   }
 
   // The range an operation works on: an offset below `limit` and a length
@@ -134,6 +143,29 @@ class Exerciser {
     const std::size_t offset = Below(limit);
     const std::size_t length = 1 + Below(setup_.maxTransfer);
     return {offset, std::min(length, end - offset)};
+  }
+
+  // Whether a call that failed with `error` was refused for want of room:
+  // allowed only for a file larger than what surely fits.
+  bool RefusedForRoom(int error, std::size_t size, const std::string& call) {
+    if (error == ENOSPC && size > setup_.surelyFits) {
+      Log("  " + call + ": no room on the card for " + Hex(size) + " bytes");
+      return true;
+    }
+    Fail(Errno(call, error));
+    return false;
+  }
+
+  // After a call that sends the file (a close, a sync, a truncation by name
+  // of a file no program writes): the card holds what the file holds, or,
+  // when the send was refused for want of room, what it held before.
+  void AfterSend(int result, int error, const std::string& call) {
+    if (result == 0) {
+      card_ = model_;
+    } else if (!RefusedForRoom(error, model_.Size(), call)) {
+      return;
+    }
+    CheckCard("after " + call);
   }
 
   void DoOne(Op op) {
@@ -162,57 +194,8 @@ class Exerciser {
     }
   }
 
-  // Another descriptor opened for reading, read whole and closed while the
-  // first stays open.
-  void DoSecondReader() {
-    Log("second descriptor: read whole (size " + Hex(model_.size()) + ")");
-    const int other = ::open(setup_.file.c_str(), O_RDONLY);
-    if (other < 0) {
-      return Fail(Errno("open for reading"));
-    }
-    std::vector<std::uint8_t> got(model_.size() + 1);
-    const ssize_t n = ::pread(other, got.data(), got.size(), 0);
-    const int readError = errno;
-    if (::close(other) != 0) {
-      return Fail(Errno("close of the reader"));
-    }
-    if (n < 0) {
-      errno = readError;
-      return Fail(Errno("pread of the reader"));
-    }
-    got.resize(static_cast<std::size_t>(n));
-    Compare("second reader", 0, model_.size() + 1, got);
-  }
-
-  // Another descriptor opened with O_APPEND writes at the end and is
-  // closed, which sends the whole file, the first's writes too.
-  void DoSecondAppender() {
-    const std::size_t length =
-        std::min<std::size_t>(1 + Below(setup_.maxTransfer), setup_.maxFileSize - model_.size());
-    Log("second descriptor: append +" + Hex(length) + " (size " + Hex(model_.size()) + ")");
-    const int other = ::open(setup_.file.c_str(), O_WRONLY | O_APPEND);
-    if (other < 0) {
-      return Fail(Errno("open for appending"));
-    }
-    std::vector<std::uint8_t> bytes(length);
-    for (std::size_t i = 0; i < length; ++i) {
-      bytes[i] = Pattern(model_.size() + i);
-    }
-    const ssize_t n = ::write(other, bytes.data(), length);
-    const int writeError = errno;
-    if (::close(other) != 0) {
-      return Fail(Errno("close of the appender"));
-    }
-    if (n != static_cast<ssize_t>(length)) {
-      errno = writeError;
-      return Fail(n < 0 ? Errno("append") : "append wrote " + std::to_string(n) + " bytes");
-    }
-    Store(model_.size(), bytes);
-    CheckCard("after the appender's close");
-  }
-
   void DoRead() {
-    if (model_.empty()) {
+    if (model_.Size() == 0) {
       Log("read (empty file)");
       char byte = 0;
       const ssize_t n = ::pread(fd_, &byte, 1, 0);
@@ -221,35 +204,26 @@ class Exerciser {
       }
       return;
     }
-    const auto [offset, length] = Range(model_.size(), model_.size());
+    const auto [offset, length] = Range(model_.Size(), model_.Size());
     Log("read " + Hex(offset) + " +" + Hex(length));
     std::vector<std::uint8_t> got(length);
     const ssize_t n = ::pread(fd_, got.data(), length, static_cast<off_t>(offset));
     if (n < 0) {
-      return Fail(Errno("pread"));
+      return Fail(Errno("pread", errno));
     }
     got.resize(static_cast<std::size_t>(n));
-    Compare("read", offset, length, got);
+    Fail(model_.Differences("read", offset, length, got));
   }
 
   void DoWrite() {
     const auto [offset, length] = Range(setup_.maxFileSize, setup_.maxFileSize);
-    Log("write " + Hex(offset) + " +" + Hex(length) + " (size " + Hex(model_.size()) + ")");
-    std::vector<std::uint8_t> bytes(length);
-    for (std::size_t i = 0; i < length; ++i) {
-      bytes[i] = Pattern(offset + i);
-    }
+    Log("write " + Hex(offset) + " +" + Hex(length) + " (size " + Hex(model_.Size()) + ")");
+    const std::vector<std::uint8_t> bytes = Pattern(offset, length);
     const ssize_t n = ::pwrite(fd_, bytes.data(), length, static_cast<off_t>(offset));
     if (n != static_cast<ssize_t>(length)) {
-      return Fail(n < 0 ? Errno("pwrite") : "pwrite wrote " + std::to_string(n) + " bytes");
+      return Fail(n < 0 ? Errno("pwrite", errno) : "pwrite wrote " + std::to_string(n) + " bytes");
     }
-    Store(offset, bytes);
-  }
-
-  void Store(std::size_t offset, const std::vector<std::uint8_t>& bytes) {
-    Resize(std::max(model_.size(), offset + bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), model_.begin() + static_cast<std::ptrdiff_t>(offset));
-    std::fill_n(writer_.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(), step_);
+    model_.Store(offset, bytes, step_);
   }
 
   // A shared mapping of [offset, offset + length), from the page it starts in.
@@ -271,19 +245,19 @@ class Exerciser {
   }
 
   void DoMapRead() {
-    if (model_.empty()) {
+    if (model_.Size() == 0) {
       Log("mapread (empty file: nothing to map)");
       return;
     }
-    const auto [offset, length] = Range(model_.size(), model_.size());
+    const auto [offset, length] = Range(model_.Size(), model_.Size());
     Log("mapread " + Hex(offset) + " +" + Hex(length));
     const Mapping map = Map(offset, length, PROT_READ);
     if (map.base == MAP_FAILED) {
-      return Fail(Errno("mmap"));
+      return Fail(Errno("mmap", errno));
     }
     const std::vector<std::uint8_t> got(map.at, map.at + length);
     ::munmap(map.base, map.size);
-    Compare("mapread", offset, length, got);
+    Fail(model_.Differences("mapread", offset, length, got));
   }
 
   // Writes through a shared mapping, the file first made long enough, as
@@ -291,127 +265,202 @@ class Exerciser {
   void DoMapWrite() {
     const auto [offset, length] = Range(setup_.maxFileSize, setup_.maxFileSize);
     const bool sync = Below(2) == 0;
-    Log("mapwrite " + Hex(offset) + " +" + Hex(length) + " (size " + Hex(model_.size()) + ")" +
+    Log("mapwrite " + Hex(offset) + " +" + Hex(length) + " (size " + Hex(model_.Size()) + ")" +
         (sync ? " msync" : ""));
-    if (offset + length > model_.size()) {
+    if (offset + length > model_.Size()) {
       if (::ftruncate(fd_, static_cast<off_t>(offset + length)) != 0) {
-        return Fail(Errno("ftruncate before mapwrite"));
+        RefusedForRoom(errno, offset + length, "ftruncate before mapwrite");
+        return;
       }
-      Resize(offset + length);
+      model_.Resize(offset + length);
     }
     const Mapping map = Map(offset, length, PROT_READ | PROT_WRITE);
     if (map.base == MAP_FAILED) {
-      return Fail(Errno("mmap"));
+      return Fail(Errno("mmap", errno));
     }
-    std::vector<std::uint8_t> bytes(length);
-    for (std::size_t i = 0; i < length; ++i) {
-      bytes[i] = Pattern(offset + i);
-    }
+    const std::vector<std::uint8_t> bytes = Pattern(offset, length);
     std::memcpy(map.at, bytes.data(), length);
-    Store(offset, bytes);
-    if (sync && ::msync(map.base, map.size, MS_SYNC) != 0) {
-      ::munmap(map.base, map.size);
-      return Fail(Errno("msync"));
-    }
+    model_.Store(offset, bytes, step_);
+    const int synced = sync ? ::msync(map.base, map.size, MS_SYNC) : 0;
+    const int error = errno;
     ::munmap(map.base, map.size);
     if (sync) {
-      CheckCard("after msync");
+      AfterSend(synced, error, "msync");
     }
   }
 
+  // A truncation to a size the card has no room for is refused at once
+  // and changes nothing.
   void DoTruncate(bool byPath) {
     const std::size_t size = Below(setup_.maxFileSize + 1);
-    Log(std::string(byPath ? "truncate(path) " : "ftruncate ") + Hex(model_.size()) + " -> " +
-        Hex(size));
+    const std::string call = byPath ? "truncate(path)" : "ftruncate";
+    Log(call + " " + Hex(model_.Size()) + " -> " + Hex(size));
     const int r = byPath ? ::truncate(setup_.file.c_str(), static_cast<off_t>(size))
                          : ::ftruncate(fd_, static_cast<off_t>(size));
-    if (r != 0) {
-      return Fail(Errno(byPath ? "truncate" : "ftruncate"));
+    if (r == 0) {
+      model_.Resize(size);
+    } else {
+      RefusedForRoom(errno, size, call);
     }
-    Resize(size);
   }
 
   void DoFsync() {
-    Log("fsync (size " + Hex(model_.size()) + ")");
-    if (::fsync(fd_) != 0) {
-      return Fail(Errno("fsync"));
+    Log("fsync (size " + Hex(model_.Size()) + ")");
+    const int r = ::fsync(fd_);
+    AfterSend(r, errno, "fsync");
+  }
+
+  // Another descriptor opened for reading, read whole and closed while the
+  // first stays open.
+  void DoSecondReader() {
+    Log("second descriptor: read whole (size " + Hex(model_.Size()) + ")");
+    const int other = ::open(setup_.file.c_str(), O_RDONLY);
+    if (other < 0) {
+      return Fail(Errno("open for reading", errno));
     }
-    CheckCard("after fsync");
+    std::vector<std::uint8_t> got(model_.Size() + 1);
+    const ssize_t n = ::pread(other, got.data(), got.size(), 0);
+    const int readError = errno;
+    if (::close(other) != 0) {
+      return Fail(Errno("close of the reader", errno));
+    }
+    if (n < 0) {
+      return Fail(Errno("pread of the reader", readError));
+    }
+    got.resize(static_cast<std::size_t>(n));
+    Fail(model_.Differences("second reader", 0, model_.Size() + 1, got));
+  }
+
+  // Another descriptor opened with O_APPEND writes at the end and is
+  // closed, which sends the whole file, the first's writes too.
+  void DoSecondAppender() {
+    const std::size_t length =
+        std::min<std::size_t>(1 + Below(setup_.maxTransfer), setup_.maxFileSize - model_.Size());
+    Log("second descriptor: append +" + Hex(length) + " (size " + Hex(model_.Size()) + ")");
+    WriteAndClose(O_WRONLY | O_APPEND, model_.Size(), length, "the appender");
+  }
+
+  // Opens another descriptor, writes [offset, offset + length) with it and
+  // closes it.
+  void WriteAndClose(int flags, std::size_t offset, std::size_t length, const std::string& who) {
+    const int other = ::open(setup_.file.c_str(), flags, 0644);
+    if (other < 0) {
+      return Fail(Errno("open of " + who, errno));
+    }
+    const std::vector<std::uint8_t> bytes = Pattern(offset, length);
+    const ssize_t n = (flags & O_APPEND) != 0
+                          ? ::write(other, bytes.data(), length)
+                          : ::pwrite(other, bytes.data(), length, static_cast<off_t>(offset));
+    const int writeError = errno;
+    const int closed = ::close(other);
+    const int closeError = errno;
+    if (n != static_cast<ssize_t>(length)) {
+      return Fail(n < 0 ? Errno("write of " + who, writeError)
+                        : "write of " + who + " wrote " + std::to_string(n) + " bytes");
+    }
+    model_.Store(offset, bytes, step_);
+    AfterSend(closed, closeError, "close of " + who);
   }
 
   // Closes the file, sees what reached the card, and opens it again (in a
-  // new mount when `remount`); one time in eight with O_TRUNC.
+  // new mount when `remount`); one time in eight with O_TRUNC. Meanwhile,
+  // at times, the card's listing expires, or another program truncates or
+  // writes the closed file.
   void DoReopen(bool remount) {
     const bool truncating = Below(8) == 0;
     Log(std::string(remount ? "close, remount and reopen" : "close and reopen") +
-        (truncating ? " with O_TRUNC" : "") + " (size " + Hex(model_.size()) + ")");
+        (truncating ? " with O_TRUNC" : "") + " (size " + Hex(model_.Size()) + ")");
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0) {
-      return Fail(Errno("close"));
-    }
-    CheckCard("after close");
+    AfterSend(closed, errno, "close");
     if (!failure_.empty()) {
       return;
     }
-    if (remount && !setup_.remount()) {
-      return Fail("the card could not be mounted again");
+    if (remount) {
+      Remount();
+    }
+    if (setup_.listingLife.count() > 0 && Below(40) == 0) {
+      Log("  while closed: the card's listing expires");
+      std::this_thread::sleep_for(setup_.listingLife);
     }
     switch (Below(4)) {
       case 0:
-        ChangeClosedFile(false);
+        TruncateClosedFile();
         break;
-      case 1:
-        ChangeClosedFile(true);
+      case 1: {
+        const auto [offset, length] = Range(setup_.maxFileSize, setup_.maxFileSize);
+        Log("  while closed: open, write " + Hex(offset) + " +" + Hex(length) + ", close");
+        WriteAndClose(O_WRONLY | (card_ ? 0 : O_CREAT), offset, length, "the writer");
         break;
+      }
       default:
         break;
     }
     if (!failure_.empty()) {
       return;
     }
-    fd_ = ::open(setup_.file.c_str(), O_RDWR | (truncating ? O_TRUNC : 0));
+    fd_ = ::open(setup_.file.c_str(), O_RDWR | (truncating ? O_TRUNC : 0) | (card_ ? 0 : O_CREAT),
+                 0644);
     if (fd_ < 0) {
-      return Fail(Errno("reopen"));
+      return Fail(Errno("reopen", errno));
     }
     if (truncating) {
-      Resize(0);
+      model_.Resize(0);
     }
   }
 
-  // While no program holds the file: a truncate(2) by name, or an open,
-  // one write and a close; either reaches the card at once.
-  void ChangeClosedFile(bool truncate) {
-    if (truncate) {
-      const std::size_t size = Below(setup_.maxFileSize + 1);
-      Log("  while closed: truncate(path) " + Hex(model_.size()) + " -> " + Hex(size));
-      if (::truncate(setup_.file.c_str(), static_cast<off_t>(size)) != 0) {
-        return Fail(Errno("truncate of the closed file"));
+  // A truncate(2) by name while no program holds the file: sent at once. A
+  // size the card has no room for is refused and changes nothing.
+  void TruncateClosedFile() {
+    const std::size_t size = Below(setup_.maxFileSize + 1);
+    Log("  while closed: truncate(path) " + Hex(model_.Size()) + " -> " + Hex(size));
+    if (!card_ && model_.Size() == 0) {
+      return;  // nothing by that name yet
+    }
+    const int r = ::truncate(setup_.file.c_str(), static_cast<off_t>(size));
+    const int error = errno;
+    if (r != 0) {
+      RefusedForRoom(error, size, "truncate(path)");
+      return CheckCard("after a refused truncate(path)");
+    }
+    model_.Resize(size);
+    AfterSend(r, error, "truncate(path)");
+  }
+
+  // A new mount of the same card. What the old one could not send, it kept
+  // below `keptRoot`, and the card's copy is what the file holds now.
+  void Remount() {
+    if (!failure_.empty()) {
+      return;
+    }
+    if (!setup_.remount()) {
+      return Fail("the card could not be mounted again");
+    }
+    std::optional<fs::path> kept;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(setup_.keptRoot, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (it->is_regular_file() && it->path().filename() == setup_.file.filename()) {
+        kept = it->path();
       }
-      Resize(size);
-      return CheckCard("after truncate(path)");
     }
-    const auto [offset, length] = Range(setup_.maxFileSize, setup_.maxFileSize);
-    Log("  while closed: open, write " + Hex(offset) + " +" + Hex(length) + ", close");
-    const int other = ::open(setup_.file.c_str(), O_WRONLY);
-    if (other < 0) {
-      return Fail(Errno("open for writing"));
+    if (card_ && card_->bytes == model_.bytes) {
+      if (kept) {
+        return Fail("content the card holds was kept as unsent: " + kept->string());
+      }
+      return CheckCard("after the remount");
     }
-    std::vector<std::uint8_t> bytes(length);
-    for (std::size_t i = 0; i < length; ++i) {
-      bytes[i] = Pattern(offset + i);
+    // Unsent: the end of the mount sent it, or kept it.
+    if (!kept) {
+      card_ = model_;
+      return CheckCard("after the end of the mount sent what was unsent");
     }
-    const ssize_t n = ::pwrite(other, bytes.data(), length, static_cast<off_t>(offset));
-    const int writeError = errno;
-    if (::close(other) != 0) {
-      return Fail(Errno("close of the writer"));
-    }
-    if (n != static_cast<ssize_t>(length)) {
-      errno = writeError;
-      return Fail(n < 0 ? Errno("pwrite") : "pwrite wrote " + std::to_string(n) + " bytes");
-    }
-    Store(offset, bytes);
-    CheckCard("after the writer's close");
+    Log("  the mount kept the unsent content as " + kept->string());
+    Fail(model_.Differences("content kept at the end of the mount", 0, model_.Size() + 1,
+                            ReadWhole(*kept).value_or(std::vector<std::uint8_t>{})));
+    CheckCard("after the end of the mount kept what was unsent");
+    fs::remove(*kept, ec);
+    model_ = card_.value_or(ExpectedBytes{});
   }
 
   // The file's size as the open file and its name show it, and its whole
@@ -422,78 +471,44 @@ class Exerciser {
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
-      return Fail(Errno("fstat"));
+      return Fail(Errno("fstat", errno));
     }
-    if (static_cast<std::size_t>(info.st_size) != model_.size()) {
+    if (static_cast<std::size_t>(info.st_size) != model_.Size()) {
       return Fail("fstat size " + Hex(static_cast<std::uint64_t>(info.st_size)) + ", expected " +
-                  Hex(model_.size()));
+                  Hex(model_.Size()));
     }
     if (::stat(setup_.file.c_str(), &info) != 0) {
-      return Fail(Errno("stat"));
+      return Fail(Errno("stat", errno));
     }
-    if (static_cast<std::size_t>(info.st_size) != model_.size()) {
+    if (static_cast<std::size_t>(info.st_size) != model_.Size()) {
       return Fail("stat size " + Hex(static_cast<std::uint64_t>(info.st_size)) + ", expected " +
-                  Hex(model_.size()));
+                  Hex(model_.Size()));
     }
-    std::vector<std::uint8_t> got(model_.size() + 1);
+    std::vector<std::uint8_t> got(model_.Size() + 1);
     const ssize_t n = ::pread(fd_, got.data(), got.size(), 0);
     if (n < 0) {
-      return Fail(Errno("pread of the whole file"));
+      return Fail(Errno("pread of the whole file", errno));
     }
     got.resize(static_cast<std::size_t>(n));
-    Compare("whole-file read", 0, model_.size() + 1, got);
+    Fail(model_.Differences("whole-file read", 0, model_.Size() + 1, got));
   }
 
   // What the console holds once a close or a sync has returned.
   void CheckCard(const std::string& when) {
-    std::ifstream in(setup_.cardCopy, std::ios::binary);
-    if (!in) {
-      return Fail("card file missing " + when + " (expected " + Hex(model_.size()) + " bytes)");
-    }
-    const std::vector<std::uint8_t> got{std::istreambuf_iterator<char>(in), {}};
-    Compare("card file " + when, 0, model_.size() + 1, got);
-  }
-
-  // `got` against the model's [offset, offset + length) cut at its end.
-  void Compare(const std::string& what, std::size_t offset, std::size_t length,
-               const std::vector<std::uint8_t>& got) {
-    const std::size_t end = std::min(model_.size(), offset + length);
-    const std::size_t expected = end > offset ? end - offset : 0;
-    std::ostringstream out;
-    if (got.size() != expected) {
-      out << what << ": " << Hex(got.size()) << " bytes at " << Hex(offset) << ", expected "
-          << Hex(expected) << "; ";
-    }
-    const std::size_t common = std::min(got.size(), expected);
-    std::size_t first = common;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < common; ++i) {
-      if (got[i] != model_[offset + i]) {
-        first = std::min(first, i);
-        ++differing;
+    const std::optional<std::vector<std::uint8_t>> got = ReadWhole(setup_.cardCopy);
+    if (!card_ || !got) {
+      if (card_.has_value() != got.has_value()) {
+        Fail(std::string(got ? "card file present " : "card file missing ") + when);
       }
+      return;
     }
-    if (differing > 0) {
-      const std::size_t at = offset + first;
-      out << what << ": " << differing << " bytes differ, the first at " << Hex(at)
-          << " (expected from step " << writer_[at] << ")\n  expected:";
-      for (std::size_t i = first; i < std::min(common, first + 16); ++i) {
-        out << ' ' << Hex(model_[offset + i]);
-      }
-      out << "\n  read:    ";
-      for (std::size_t i = first; i < std::min(common, first + 16); ++i) {
-        out << ' ' << Hex(got[i]);
-      }
-    }
-    if (!out.str().empty()) {
-      Fail(out.str());
-    }
+    Fail(card_->Differences("card file " + when, 0, card_->Size() + 1, *got));
   }
 
   std::string Report() const {
     std::ostringstream out;
     out << "seed " << setup_.seed << ", step " << step_ - 1 << " of " << setup_.operations << ": "
-        << failure_ << "\nfile size expected " << Hex(model_.size()) << "\nlast operations:\n";
+        << failure_ << "\nfile size expected " << Hex(model_.Size()) << "\nlast operations:\n";
     for (const std::string& line : history_) {
       out << "  " << line << '\n';
     }
@@ -506,8 +521,8 @@ class Exerciser {
   std::mt19937_64 random_;
   int fd_ = -1;
   int step_ = 0;
-  std::vector<std::uint8_t> model_;
-  std::vector<int> writer_;
+  ExpectedBytes model_;
+  std::optional<ExpectedBytes> card_;
   std::deque<std::string> history_;
   std::string failure_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,15 @@ struct ExerciserSetup {
   std::size_t maxFileSize = 128 * 1024;
   std::size_t maxTransfer = 32 * 1024;
   int historyShown = 25;  // operations listed when a check fails
+  // Sizes up to this always fit on the card. A send or a truncation of a
+  // larger file may be refused with ENOSPC: the card then keeps what it
+  // had, and the mount the unsent content until a new mount keeps it below
+  // `keptRoot`.
+  std::size_t surelyFits = SIZE_MAX;
+  std::filesystem::path keptRoot;
+  // How long the mount keeps a listing of the card: now and then the run
+  // waits that long with the file closed (zero: never).
+  std::chrono::milliseconds listingLife{0};
   // Called with each operation's line before it runs (empty: none).
   std::function<void(const std::string&)> trace;
   // Unmounts and mounts the card again, the file closed meanwhile; false
