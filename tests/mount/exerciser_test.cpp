@@ -47,6 +47,11 @@ class Exerciser : public MountedCard {
       Mount();
       return IsMountPoint(Mnt());
     };
+    setup.consoleAway = [this] { StopConsole(); };
+    setup.consoleBack = [this] {
+      StartConsole();
+      return !HasFatalFailure();
+    };
     if (FromEnvironment("ZQ61_EXERCISER_TRACE", 0) != 0) {
       setup.trace = [](const std::string& line) { std::cout << line << '\n'; };
     }

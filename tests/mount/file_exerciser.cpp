@@ -37,6 +37,7 @@ enum class Op {
   kSecondReader,
   kSecondAppender,
   kRemount,
+  kConsoleAway,
 };
 
 // How often each operation comes, out of the sum.
@@ -46,7 +47,7 @@ constexpr struct {
 } kMix[] = {
     {Op::kRead, 15},        {Op::kWrite, 25},         {Op::kMapRead, 8}, {Op::kMapWrite, 10},
     {Op::kTruncate, 8},     {Op::kPathTruncate, 3},   {Op::kFsync, 5},   {Op::kReopen, 10},
-    {Op::kSecondReader, 4}, {Op::kSecondAppender, 4}, {Op::kRemount, 1},
+    {Op::kSecondReader, 4}, {Op::kSecondAppender, 4}, {Op::kRemount, 1}, {Op::kConsoleAway, 1},
 };
 
 std::optional<std::vector<std::uint8_t>> ReadWhole(const fs::path& path) {
@@ -191,6 +192,39 @@ class Exerciser {
         return DoSecondReader();
       case Op::kSecondAppender:
         return DoSecondAppender();
+      case Op::kConsoleAway:
+        return DoConsoleAway();
+    }
+  }
+
+  // The console goes while the file is open; its close has to send what
+  // is unsent and cannot. Back, the file still holds what was written.
+  void DoConsoleAway() {
+    if (!setup_.consoleAway) {
+      return;
+    }
+    Log("console stopped, close, console started, reopen (size " + Hex(model_.Size()) + ")");
+    setup_.consoleAway();
+    const int closed = ::close(fd_);
+    const int error = errno;
+    fd_ = -1;
+    if (closed == 0) {
+      card_ = model_;
+    } else if (error != EIO) {
+      Fail(Errno("close with the console gone", error));
+    } else {
+      Log("  close: " + std::string(std::strerror(error)));
+    }
+    CheckCard("after a close with the console gone");
+    if (!setup_.consoleBack()) {
+      return Fail("the console did not start again");
+    }
+    if (!failure_.empty()) {
+      return;
+    }
+    fd_ = ::open(setup_.file.c_str(), O_RDWR | (card_ ? 0 : O_CREAT), 0644);
+    if (fd_ < 0) {
+      return Fail(Errno("reopen with the console back", errno));
     }
   }
 

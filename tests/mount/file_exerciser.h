@@ -36,6 +36,11 @@ struct ExerciserSetup {
   // Unmounts and mounts the card again, the file closed meanwhile; false
   // when the new mount did not come (empty: the run never remounts).
   std::function<bool()> remount;
+  // Stops the console and starts it again (empty: the run never does): the
+  // file is closed while it is away, which fails with EIO when the close
+  // has something to send; the mount keeps that unsent and sends it later.
+  std::function<void()> consoleAway;
+  std::function<bool()> consoleBack;
 };
 
 struct ExerciserOutcome {
