@@ -29,12 +29,14 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
 
 class Exerciser : public MountedCard {
  protected:
-  // A run on GAME/EXERCISE.BIN with the defaults given, which the
+  // A run on GAME/`name` with the defaults given, which the
   // environment overrides; the seed, the count and the time are printed.
-  void Exercise(std::uint64_t seed, int operations, std::size_t maxFileSize) {
+  void Exercise(std::uint64_t seed, int operations, std::size_t maxFileSize,
+                const std::string& name = "EXERCISE.BIN") {
     ExerciserSetup setup;
-    setup.file = Mnt() / "GAME" / "EXERCISE.BIN";
-    setup.cardCopy = Card() / "GAME" / "EXERCISE.BIN";
+    setup.file = Mnt() / "GAME" / name;
+    setup.cardCopy = Card() / "GAME" / name;
+    setup.localOnly = name.front() == '.';
     setup.keptRoot = Data() / "zq61";
     setup.seed = FromEnvironment("ZQ61_EXERCISER_SEED", seed);
     setup.operations = static_cast<int>(FromEnvironment("ZQ61_EXERCISER_OPS", operations));
@@ -71,6 +73,12 @@ class Exerciser : public MountedCard {
 
 TEST_F(Exerciser, OneFileMatchesItsModelAfterEveryStep) {
   Exercise(20261213, 3000, 128 * 1024);
+}
+
+// A name the card cannot hold (an editor's swap file) lives in the mount
+// only, and a new mount finds its content kept.
+TEST_F(Exerciser, ALocalOnlyFileMatchesItsModelAfterEveryStep) {
+  Exercise(3, 1000, 128 * 1024, ".EXERCISE.swp");
 }
 
 // About 3.9 MiB free for files of up to 6 MiB: sends and truncations past

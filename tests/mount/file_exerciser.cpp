@@ -161,6 +161,9 @@ class Exerciser {
   // of a file no program writes): the card holds what the file holds, or,
   // when the send was refused for want of room, what it held before.
   void AfterSend(int result, int error, const std::string& call) {
+    if (setup_.localOnly) {
+      return result == 0 ? CheckCard("after " + call) : Fail(Errno(call, error));
+    }
     if (result == 0) {
       card_ = model_;
     } else if (!RefusedForRoom(error, model_.Size(), call)) {
@@ -208,14 +211,12 @@ class Exerciser {
     const int closed = ::close(fd_);
     const int error = errno;
     fd_ = -1;
-    if (closed == 0) {
-      card_ = model_;
-    } else if (error != EIO) {
-      Fail(Errno("close with the console gone", error));
-    } else {
+    if (closed != 0 && error == EIO && !setup_.localOnly) {
       Log("  close: " + std::string(std::strerror(error)));
+      CheckCard("after a close with the console gone");
+    } else {
+      AfterSend(closed, error, "close with the console gone");
     }
-    CheckCard("after a close with the console gone");
     if (!setup_.consoleBack()) {
       return Fail("the console did not start again");
     }
@@ -477,6 +478,20 @@ class Exerciser {
       if (it->is_regular_file() && it->path().filename() == setup_.file.filename()) {
         kept = it->path();
       }
+    }
+    if (setup_.localOnly) {
+      // Kept when it holds anything, and gone from the mount.
+      if (model_.Size() > 0 || kept) {
+        Fail(model_.Differences("local content kept at the end of the mount", 0, model_.Size() + 1,
+                                kept ? ReadWhole(*kept).value_or(std::vector<std::uint8_t>{})
+                                     : std::vector<std::uint8_t>{}));
+        if (!kept) {
+          Fail("local content not kept at the end of the mount");
+        }
+        fs::remove(kept.value_or(fs::path()), ec);
+      }
+      model_ = ExpectedBytes{};
+      return;
     }
     if (card_ && card_->bytes == model_.bytes) {
       if (kept) {

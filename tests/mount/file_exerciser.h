@@ -17,6 +17,9 @@ namespace zq::test {
 struct ExerciserSetup {
   std::filesystem::path file;      // the file in the mount
   std::filesystem::path cardCopy;  // the same file in the console's card folder
+  // A name the card cannot hold: never sent, kept below `keptRoot` by the
+  // end of a mount when it holds anything.
+  bool localOnly = false;
   std::uint64_t seed = 1;
   int operations = 3000;
   std::size_t maxFileSize = 128 * 1024;
