@@ -1,5 +1,6 @@
 #include "mount/file_exerciser.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -526,6 +527,9 @@ class Exerciser {
       return Fail("fstat size " + Hex(static_cast<std::uint64_t>(info.st_size)) + ", expected " +
                   Hex(model_.Size()));
     }
+    if (!ListedInFolder()) {
+      return Fail("the folder's listing lacks " + setup_.file.filename().string());
+    }
     if (::stat(setup_.file.c_str(), &info) != 0) {
       return Fail(Errno("stat", errno));
     }
@@ -540,6 +544,21 @@ class Exerciser {
     }
     got.resize(static_cast<std::size_t>(n));
     Fail(model_.Differences("whole-file read", 0, model_.Size() + 1, got));
+  }
+
+  // Whether a listing of the file's folder (as `ls -l` makes, which may
+  // set the sizes the kernel keeps) names the file.
+  bool ListedInFolder() {
+    DIR* folder = ::opendir(setup_.file.parent_path().c_str());
+    if (folder == nullptr) {
+      return false;
+    }
+    bool found = false;
+    while (const dirent* entry = ::readdir(folder)) {
+      found = found || setup_.file.filename() == entry->d_name;
+    }
+    ::closedir(folder);
+    return found;
   }
 
   // What the console holds once a close or a sync has returned.
