@@ -118,6 +118,7 @@ class CardFileSystem {
   void NoteReconnect();
   // A program wrote or truncated the file.
   void Changed(CachedFile& file);
+  int TruncateAndSend(CachedFile& file, std::uint64_t oldSize, std::uint64_t newSize);
   // -ENAMETOOLONG, said, when the link could not name the card path of a
   // new file or folder `path` again once it is made.
   int CheckPathFits(const std::string& path, bool folder);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "mount/card_file_system.h"
 #include "mount/mount_names.h"
@@ -138,24 +139,67 @@ int CardFileSystem::Truncate(const std::string& path, std::int64_t size,
   } else if (int r = Acquire(path, size > 0, file); r != 0) {
     return r;
   }
-  if (file->state != FileState::kLocalOnly &&
-      static_cast<std::uint64_t>(size) > ContentSize(file->content)) {
-    if (int r = RoomFor(file->path, static_cast<std::uint64_t>(size)); r != 0) {
+  bool heldForWriting = false;
+  for (const auto& [id, open] : handles_) {
+    heldForWriting = heldForWriting || (open.file == file && open.writable);
+  }
+  const std::uint64_t oldSize = ContentSize(file->content);
+  const auto newSize = static_cast<std::uint64_t>(size);
+  // A file no program holds for writing is sent at once, so its room is
+  // checked whichever way it changes; a writer's file only when it grows.
+  if (file->state != FileState::kLocalOnly && (!heldForWriting || newSize > oldSize)) {
+    if (int r = RoomFor(file->path, newSize); r != 0) {
       return r;
     }
   }
-  if (::truncate(file->content.c_str(), size) != 0) {
-    return -errno;
+  if (heldForWriting || file->state == FileState::kLocalOnly) {
+    // Its writer's close sends it.
+    if (::truncate(file->content.c_str(), size) != 0) {
+      return -errno;
+    }
+    Changed(*file);
+    return 0;
   }
-  Changed(*file);
-  // A file no program holds open for writing is sent now; otherwise its
-  // writer's close sends it.
-  for (const auto& [id, open] : handles_) {
-    if (open.file == file && open.writable) {
-      return 0;
+  return TruncateAndSend(*file, oldSize, newSize);
+}
+
+int CardFileSystem::TruncateAndSend(CachedFile& file, std::uint64_t oldSize,
+                                    std::uint64_t newSize) {
+  // The cut and its send are one step for the program that asked: a send
+  // that fails leaves the file as it was, content and state, so a failed
+  // call has changed nothing.
+  std::string tail;
+  if (newSize < oldSize) {
+    std::ifstream in(file.content, std::ios::binary);
+    tail.resize(oldSize - newSize);
+    in.seekg(static_cast<std::streamoff>(newSize));
+    if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) {
+      return -EIO;
     }
   }
-  return SendUnsent(*file);
+  const CachedFile before = file;
+  if (::truncate(file.content.c_str(), static_cast<off_t>(newSize)) != 0) {
+    return -errno;
+  }
+  Changed(file);
+  const int result = SendUnsent(file);
+  if (result == 0) {
+    return 0;
+  }
+  bool restored =
+      ::truncate(file.content.c_str(), static_cast<off_t>(std::min(oldSize, newSize))) == 0;
+  if (restored && !tail.empty()) {
+    std::ofstream out(file.content, std::ios::binary | std::ios::app);
+    restored = static_cast<bool>(
+        out.write(tail.data(), static_cast<std::streamsize>(tail.size())).flush());
+  }
+  if (restored) {
+    file.state = before.state;
+    file.stamp = before.stamp;
+    file.sentFrom = before.sentFrom;
+    file.sentTo = before.sentTo;
+  }
+  return result;
 }
 
 int CardFileSystem::Unlink(const std::string& path) {

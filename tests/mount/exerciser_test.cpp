@@ -82,10 +82,9 @@ TEST_F(Exerciser, ALocalOnlyFileMatchesItsModelAfterEveryStep) {
 }
 
 // About 3.9 MiB free for files of up to 6 MiB: sends and truncations past
-// the room left are refused, and nothing else is. Disabled while a
-// truncation by name of an unsent file cuts it before its send is refused
-// (the call says ENOSPC, the file is shorter, stat shows the old size).
-TEST_F(Exerciser, DISABLED_OnANearlyFullCardOnlyWhatDoesNotFitIsRefused) {
+// the room left are refused, and nothing else is; a refused truncation by
+// name leaves the file as it was.
+TEST_F(Exerciser, OnANearlyFullCardOnlyWhatDoesNotFitIsRefused) {
   Unmount();
   StopConsole();
   std::ofstream(Card() / "ZQETC" / "FILL.BIN", std::ios::binary) << std::string(12u << 20, '\xf1');
