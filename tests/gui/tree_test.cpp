@@ -209,7 +209,8 @@ TEST_F(TreeTest, TheComputerNodeReadsThePresentVolumesAtEachExpansion) {
 TEST_F(TreeTest, VolumesThatDoNotAnswerNeverHoldTheWindow) {
   auto answer = std::make_shared<std::atomic<bool>>(false);
   CZQTreeView::SetVolumeProbe([answer](const std::string&) {
-    while (!*answer) {
+    // Bounded, so that a window that waits for it fails rather than hangs.
+    for (int i = 0; i < 300 && !*answer; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return VolumeFacts{true, "Answered", 1 << 30, 1 << 20, false};
