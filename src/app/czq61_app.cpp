@@ -1,5 +1,6 @@
 #include "app/czq61_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -13,6 +14,7 @@
 #include "app/qt_settings.h"
 #include "app/qt_user_interface.h"
 #include "app/rules/startup_steps.h"
+#include "app/selection_request_gate.h"
 #include "app/window_memory.h"
 #include "link/link_session.h"
 #include "operations/device_operations.h"
@@ -46,6 +48,9 @@ CZQ61App::~CZQ61App() {
   watcher_.reset();
   frame_.reset();
   operations_.reset();
+  if (link_) {
+    link_->SetWaitWatcher(nullptr);
+  }
   ui_.reset();
   progress_.reset();
   link_.reset();
@@ -68,6 +73,8 @@ bool CZQ61App::InitInstance(bool unattended) {
 
   ui_ = std::make_unique<QtUserInterface>(*progress_);
   ui_->SetUnattended(unattended);
+  // A console that keeps the program waiting is shown, with the Stop.
+  link_->SetWaitWatcher(ui_.get());
   operations_ = std::make_unique<DeviceOperations>(*link_, *ui_);
 
   frame_ = std::make_unique<CMainFrame>(*ui_, *operations_, *settings_);
@@ -102,6 +109,11 @@ bool CZQ61App::InitInstance(bool unattended) {
   frame_->somethingRuns = [progress, runs = frame_->somethingRuns] {
     return progress->isVisible() || runs();
   };
+  // The file manager's paste of card files waits for an operation to end.
+  InstallSelectionRequestGate([progress] {
+    return progress->isVisible() || QApplication::overrideCursor() != nullptr ||
+           QApplication::activeModalWidget() != nullptr;
+  });
   watcher_->Start();
 
   if (maximised) {

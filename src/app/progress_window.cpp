@@ -58,6 +58,8 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   jobFile_ = JobLabel(this, Units(21, 118, 100, 10), Qt::AlignLeft);
   jobBytes_ = JobLabel(this, Units(116, 118, 100, 10), Qt::AlignRight);
   jobPace_ = JobLabel(this, Units(21, 131, 140, 10), Qt::AlignLeft);
+  waitNotice_ = JobLabel(this, Units(21, 131, 140, 10), Qt::AlignLeft);
+  waitNotice_->hide();
   stop_ = new QPushButton("Stop", this);
   stop_->setGeometry(Units(166, 128, 50, 14));
   stop_->setAutoDefault(false);  // Enter never stops a copy by accident
@@ -95,6 +97,16 @@ void ProgressWindow::SetJob(const QString& file, const QString& bytes, const QSt
   SetShortened(jobFile_, file);
   SetShortened(jobBytes_, bytes);
   SetShortened(jobPace_, pace);
+}
+
+void ProgressWindow::SetWaitNotice(const QString& text) {
+  SetShortened(waitNotice_, text);
+  waitNotice_->setVisible(!text.isEmpty());
+  jobPace_->setVisible(text.isEmpty());
+}
+
+QString ProgressWindow::WaitNotice() const {
+  return waitNotice_->isVisible() ? waitNotice_->text() : QString();
 }
 
 void ProgressWindow::SetShortened(QLabel* label, const QString& text) {

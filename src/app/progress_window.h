@@ -37,6 +37,10 @@ class ProgressWindow : public QDialog {
   void SetStoppable(bool stoppable);
   // The job's three texts; empty ones clear them.
   void SetJob(const QString& file, const QString& bytes, const QString& pace);
+  // While the console keeps the program waiting: a line in the place of the
+  // job's pace; empty takes it away and shows the pace again.
+  void SetWaitNotice(const QString& text);
+  QString WaitNotice() const;
 
   QString Line() const;
   // The labels, for the tests that check a text fits.
@@ -80,6 +84,7 @@ class ProgressWindow : public QDialog {
   QLabel* jobFile_;
   QLabel* jobBytes_;
   QLabel* jobPace_;
+  QLabel* waitNotice_;
   QPushButton* stop_;
   QString lineText_;
   QString paintedLine_;

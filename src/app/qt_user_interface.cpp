@@ -147,6 +147,7 @@ void QtUserInterface::ShowMessage(const std::string& text, MessageIcon icon,
     box.setInformativeText(Qs(informativeText(text)));
   }
   box.exec();
+  BackToProgress();
 }
 
 Answer QtUserInterface::Ask(const std::string& text, Buttons buttons, MessageIcon icon,
@@ -162,7 +163,9 @@ Answer QtUserInterface::Ask(const std::string& text, Buttons buttons, MessageIco
   }
   ArrowWhileAsking arrow;
   FramedBox box(BoxIcon(icon, true), Qs(caption), Qs(text), choice, window_);
-  switch (box.exec()) {
+  const int pressed = box.exec();
+  BackToProgress();
+  switch (pressed) {
     case QMessageBox::Ok:
       return Answer::Ok;
     case QMessageBox::Yes:
@@ -184,7 +187,9 @@ Answer QtUserInterface::AskBeforeDestroying(const std::string& text, const std::
   box.setInformativeText(Qs(detail));
   box.setDefaultButton(QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+  const bool ok = box.exec() == QMessageBox::Ok;
+  BackToProgress();
+  return ok ? Answer::Ok : Answer::Cancel;
 }
 
 ReplaceAnswer QtUserInterface::AskReplace(const ReplaceQuestion& question) {
@@ -194,7 +199,21 @@ ReplaceAnswer QtUserInterface::AskReplace(const ReplaceQuestion& question) {
   ArrowWhileAsking arrow;
   ReplaceQuestionBox box(question, window_);
   box.exec();
+  BackToProgress();
   return box.Answer();
+}
+
+void QtUserInterface::BackToProgress() {
+  // A box asked in the middle of an operation closes onto the main window,
+  // where the input gate drops the keys: the progress window takes the
+  // keyboard back, so that Escape stops the rest of the operation.
+  if (!progress_.isVisible()) {
+    return;
+  }
+  progress_.raise();
+  progress_.activateWindow();
+  QWidget* focus = progress_.focusWidget();
+  (focus != nullptr && focus->isEnabled() ? focus : static_cast<QWidget*>(&progress_))->setFocus();
 }
 
 void QtUserInterface::Repaint() {
@@ -244,7 +263,56 @@ bool QtUserInterface::TransferUnderWay() const {
 
 void QtUserInterface::RequestStop() {
   stopRequested_ = true;
+  waitGivenUp_ = inWait_;         // a Stop during a wait for the console ends it
   progress_.SetStoppable(false);  // pressed once: the stop is on its way
+}
+
+bool QtUserInterface::Waiting(std::chrono::milliseconds waited, std::chrono::milliseconds limit) {
+  inWait_ = true;
+  if (waited < kWaitNotice) {
+    return !waitGivenUp_;
+  }
+  if (!waitShown_) {
+    waitShown_ = true;
+    windowForWait_ = !progress_.isVisible();
+    if (windowForWait_) {
+      // No operation shows the window (a listing, a look for the console):
+      // it is shown for the wait, and the wait cursor keeps the watchers
+      // of the window from acting while it paints.
+      keptCaption_ = progress_.windowTitle();
+      keptLine_ = progress_.Line();
+      BeginWaitCursor();
+      progress_.setWindowTitle(QStringLiteral("waiting for ZQ61..."));
+      progress_.SetLine(QStringLiteral("waiting for the ZQ61 to answer"));
+      ShowProgress();
+    }
+    // Offered even after a Stop: the steps that follow one (taking away
+    // what a stopped copy left) can be given up too.
+    progress_.SetStoppable(true);
+  }
+  const auto left = std::chrono::ceil<std::chrono::seconds>(limit - waited).count();
+  progress_.SetWaitNotice(
+      QStringLiteral("waiting for the ZQ61: time-out in %1 s").arg(std::max<long long>(0, left)));
+  Repaint();
+  return !waitGivenUp_;
+}
+
+void QtUserInterface::WaitEnded() {
+  inWait_ = false;
+  waitGivenUp_ = false;
+  if (!waitShown_) {
+    return;
+  }
+  waitShown_ = false;
+  progress_.SetWaitNotice({});
+  if (windowForWait_) {
+    HideProgress();
+    progress_.setWindowTitle(keptCaption_);
+    progress_.SetLine(keptLine_);
+    EndWaitCursor();
+  } else {
+    progress_.SetStoppable(stoppable_ && !stopRequested_);
+  }
 }
 
 void QtUserInterface::SetJobProgress(const std::optional<JobProgress>& job) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "link/wait_watcher.h"
 #include "operations/user_interface.h"
 
 namespace zq {
@@ -13,8 +14,9 @@ class ProgressWindow;
 
 // The window's side of the user interface: message boxes captioned as asked,
 // the progress window, the wait cursor, the status bar's disk pane, file
-// choosers, and the hooks into the two views.
-class QtUserInterface : public UserInterface {
+// choosers, and the hooks into the two views. As the link's wait watcher it
+// shows a console that keeps the program waiting, with the Stop.
+class QtUserInterface : public UserInterface, public WaitWatcher {
  public:
   explicit QtUserInterface(ProgressWindow& progress);
 
@@ -62,6 +64,13 @@ class QtUserInterface : public UserInterface {
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& preselected) override;
 
+  // A wait for the console longer than kWaitNotice is shown in the progress
+  // window (shown for it when no operation shows it), with the Stop, and
+  // the window paints until the wait ends.
+  bool Waiting(std::chrono::milliseconds waited, std::chrono::milliseconds limit) override;
+  void WaitEnded() override;
+  static constexpr std::chrono::milliseconds kWaitNotice{500};
+
  private:
   // Lets the progress window paint while the link keeps this thread busy,
   // and the person reach its Stop (and a question it asks); other input to
@@ -72,6 +81,9 @@ class QtUserInterface : public UserInterface {
   // its texts are painted (at most a second), before the first command of
   // an operation can keep this thread busy.
   void PaintWhenExposed();
+  // After a box: the keyboard goes back to the progress window while it is
+  // shown.
+  void BackToProgress();
 
   ProgressWindow& progress_;
   QPointer<QWidget> window_;
@@ -79,7 +91,13 @@ class QtUserInterface : public UserInterface {
   bool stopRequested_ = false;
   bool stoppable_ = false;
   int waitDepth_ = 0;
-  QElapsedTimer jobClock_;  // since the job's first file
+  QElapsedTimer jobClock_;      // since the job's first file
+  bool inWait_ = false;         // a wait for the console goes on
+  bool waitGivenUp_ = false;    // the person stopped it
+  bool waitShown_ = false;      // the notice of a wait is up
+  bool windowForWait_ = false;  // the progress window was shown for it
+  QString keptCaption_;         // the window's texts before that
+  QString keptLine_;
 };
 
 }  // namespace zq

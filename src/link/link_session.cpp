@@ -55,6 +55,9 @@ Status LinkSession::Step(Status s) {
   if (s != status::kOk) {
     outOfStep_ = true;
   }
+  if (s == status::kStopped) {
+    return StoppedInside();  // a wait given up: the console may still answer
+  }
   if (s == status::kTimedOut) {
     connected_ = false;
     // The console may still answer: its reply would then come at any later
@@ -104,7 +107,8 @@ Status LinkSession::WritePacket() {
     return status::kIoFailed;
   }
   std::size_t transferred = 0;
-  const Status s = Settle(worker_->TimedWrite(*writePipe_, packet_, transferred, Seconds(5)));
+  const Status s =
+      Settle(worker_->TimedWrite(*writePipe_, packet_, transferred, Seconds(5), waitWatcher_));
   if (s == status::kOk && transferred != kPacketSize) {
     return status::kIoFailed;  // a packet that did not go out whole
   }
@@ -155,7 +159,8 @@ Status LinkSession::ReceiveReply(int timeoutSeconds) {
   if (!readPipe_) {
     return status::kIoFailed;
   }
-  return Settle(worker_->TimedRead(*readPipe_, packet_, received_, Seconds(timeoutSeconds)));
+  return Settle(
+      worker_->TimedRead(*readPipe_, packet_, received_, Seconds(timeoutSeconds), waitWatcher_));
 }
 
 Status LinkSession::ReadReply(int timeoutSeconds) {

@@ -18,6 +18,7 @@ namespace zq {
 class DeviceTransport;
 class PipeWorker;
 class Endpoint;
+class WaitWatcher;
 
 // How long one second of a link time-out lasts. The program keeps real
 // seconds; tests shrink it so that time-out paths run in milliseconds.
@@ -47,6 +48,10 @@ class LinkSession {
   // How long a second of the time-outs lasts from the next packet on.
   void SetTiming(LinkTiming timing) { timing_ = timing; }
   LinkTiming Timing() const { return timing_; }
+  // Told while a packet waits for the console (nullptr: nobody); a wait it
+  // gives up ends the command with status::kStopped, and the next command
+  // starts a fresh session.
+  void SetWaitWatcher(WaitWatcher* watcher) { waitWatcher_ = watcher; }
 
   Status Connect();
   Status Disconnect();
@@ -153,6 +158,7 @@ class LinkSession {
   std::shared_ptr<DeviceTransport> transport_;
   int pcError_ = 0;
   LinkTiming timing_;
+  WaitWatcher* waitWatcher_ = nullptr;
   std::unique_ptr<PipeWorker> worker_;
   std::string readPipeName_;
   std::string writePipeName_;

@@ -99,7 +99,8 @@ void PipeWorker::Run() {
 }
 
 Status PipeWorker::Transfer(Kind kind, Endpoint& endpoint, std::span<std::uint8_t> buffer,
-                            std::size_t& transferred, std::chrono::milliseconds timeout) {
+                            std::size_t& transferred, std::chrono::milliseconds timeout,
+                            WaitWatcher* watcher) {
   transferred = 0;
   // Fast path: the packet may move at once without waking anybody.
   IoResult r = kind == Kind::kWrite ? endpoint.TryWrite(buffer, transferred)
@@ -126,32 +127,56 @@ Status PipeWorker::Transfer(Kind kind, Endpoint& endpoint, std::span<std::uint8_
   wake_.notify_one();
   // Time-out only once strictly more than `timeout` has passed.
   const auto deadline = start + timeout + std::chrono::microseconds(1);
-  while (!done_) {
-    if (finished_.wait_until(lock, deadline) == std::cv_status::timeout && !done_) {
+  bool watched = false;
+  bool givenUp = false;
+  while (!done_ && !givenUp) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
       break;
+    }
+    const auto wake = watcher == nullptr ? deadline : std::min(deadline, now + WaitWatcher::kTick);
+    if (finished_.wait_until(lock, wake) == std::cv_status::timeout && !done_ &&
+        watcher != nullptr && wake < deadline) {
+      // The watcher runs without the lock: the worker may finish meanwhile.
+      lock.unlock();
+      watched = true;
+      givenUp = !watcher->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start),
+                                  timeout);
+      lock.lock();
     }
   }
   if (done_) {
     transferred = transferred_;
-    return ToStatus(result_);
+    const Status s = ToStatus(result_);
+    lock.unlock();
+    if (watched) {
+      watcher->WaitEnded();
+    }
+    return s;
   }
   kind_ = Kind::kIdle;
   endpoint_ = nullptr;
   lock.unlock();
   KillAndReplace();
-  return status::kTimedOut;
+  if (watched) {
+    watcher->WaitEnded();
+  }
+  return givenUp ? status::kStopped : status::kTimedOut;
 }
 
 Status PipeWorker::TimedWrite(Endpoint& endpoint, std::span<const std::uint8_t> packet,
-                              std::size_t& transferred, std::chrono::milliseconds timeout) {
+                              std::size_t& transferred, std::chrono::milliseconds timeout,
+                              WaitWatcher* watcher) {
   // The worker only reads from a write buffer; one request slot serves both kinds.
   const std::span<std::uint8_t> bytes(const_cast<std::uint8_t*>(packet.data()), packet.size());
-  return Transfer(Kind::kWrite, endpoint, bytes, transferred, timeout);
+  return Transfer(Kind::kWrite, endpoint, bytes, transferred, timeout, watcher);
 }
 
 Status PipeWorker::TimedRead(Endpoint& endpoint, std::span<std::uint8_t> buffer,
-                             std::size_t& transferred, std::chrono::milliseconds timeout) {
-  return Transfer(Kind::kRead, endpoint, buffer, transferred, timeout);
+                             std::size_t& transferred, std::chrono::milliseconds timeout,
+                             WaitWatcher* watcher) {
+  return Transfer(Kind::kRead, endpoint, buffer, transferred, timeout, watcher);
 }
 
 }  // namespace zq

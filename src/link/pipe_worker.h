@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "link/status.h"
+#include "link/wait_watcher.h"
 #include "platform/cancel_signal.h"
 #include "platform/endpoint.h"
 
@@ -44,11 +45,14 @@ class PipeWorker {
   // the bytes moved; a short read is not an error here), status::kTimedOut
   // after more than `timeout` (or when the transport's own limit ran out),
   // kPipeGone when the device or its peer is gone, status::kIoFailed when the
-  // system call failed otherwise.
+  // system call failed otherwise. A `watcher` is told of a wait at every
+  // tick; when it gives the wait up the call is abandoned as after a
+  // time-out, and the result is status::kStopped.
   Status TimedWrite(Endpoint& endpoint, std::span<const std::uint8_t> packet,
-                    std::size_t& transferred, std::chrono::milliseconds timeout);
+                    std::size_t& transferred, std::chrono::milliseconds timeout,
+                    WaitWatcher* watcher = nullptr);
   Status TimedRead(Endpoint& endpoint, std::span<std::uint8_t> buffer, std::size_t& transferred,
-                   std::chrono::milliseconds timeout);
+                   std::chrono::milliseconds timeout, WaitWatcher* watcher = nullptr);
 
   static constexpr std::chrono::microseconds kGrace{2000};
 
@@ -62,7 +66,8 @@ class PipeWorker {
   enum class Kind { kIdle, kWrite, kRead };
 
   Status Transfer(Kind kind, Endpoint& endpoint, std::span<std::uint8_t> buffer,
-                  std::size_t& transferred, std::chrono::milliseconds timeout);
+                  std::size_t& transferred, std::chrono::milliseconds timeout,
+                  WaitWatcher* watcher);
   void Start();
   void KillAndReplace();
   void Run();

@@ -84,6 +84,10 @@ bool FamilyNames(StatusFamily family, Status status) {
 }
 
 std::string StatusMessage(StatusFamily family, Status status) {
+  // A stop is the person's own: whatever the command, it is never unknown.
+  if (status == kStopped) {
+    return text::kProcessCanceled;
+  }
   return FamilyNames(family, status) ? CodeMessage(status) : text::kUnknownError;
 }
 

@@ -164,6 +164,9 @@ class CZQ61View : public QWidget {
   // addresses of what arrived.
   QList<QUrl> FetchCardRows(const std::vector<std::string>& consolePaths,
                             std::shared_ptr<QTemporaryDir>& keptIn);
+  // Whether an operation runs now (its wait cursor, a box it asks, its
+  // progress window): a fetch then waits for a later request.
+  static bool OperationRuns();
   // The desktop's ways in: the clipboard, drops of files, the usual keys.
   void PrepareDesktopExchange();
   void PutSelectionOnClipboard();

@@ -22,7 +22,8 @@ void CZQ61View::PutSelectionOnClipboard() {
     // Card paths mean nothing to the file manager: it gets the files,
     // fetched from the card when it pastes them.
     offered = new FetchedFilesMimeData(
-        [this, paths = copyList_] { return FetchCardRows(paths, clipboardFetchFolder_); });
+        [this, paths = copyList_] { return FetchCardRows(paths, clipboardFetchFolder_); },
+        &CZQ61View::OperationRuns);
   } else {
     offered = new QMimeData;
     PutPaths(*offered, copyList_);
@@ -50,7 +51,12 @@ bool CZQ61View::TakeClipboardFiles() {
   if (!copyList_.empty() && !clipboardNewer_) {
     return false;
   }
-  std::vector<std::string> files = LocalFilesOf(QGuiApplication::clipboard()->mimeData());
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  if (const auto* own = dynamic_cast<const FetchedFilesMimeData*>(offered);
+      own != nullptr && own->OffersFetchedFiles()) {
+    return false;  // card files of this window's own Copy: never fetched for itself
+  }
+  std::vector<std::string> files = LocalFilesOf(offered);
   if (files.empty()) {
     return false;
   }

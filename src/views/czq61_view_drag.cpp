@@ -1,6 +1,7 @@
 // Rows dragged out of the list: onto the tree, or out of the window to the
 // file manager. PC rows carry their paths; card rows are fetched from the
 // card only when the drop target asks for the files (FetchedFilesMimeData).
+#include <QApplication>
 #include <QDir>
 #include <QDrag>
 #include <QMimeData>
@@ -52,6 +53,10 @@ QList<QUrl> CZQ61View::FetchCardRows(const std::vector<std::string>& consolePath
   return urls;
 }
 
+bool CZQ61View::OperationRuns() {
+  return QApplication::overrideCursor() != nullptr || QApplication::activeModalWidget() != nullptr;
+}
+
 std::string CZQ61View::DragFetchFolder() const {
   return dragFetchFolder_ ? dragFetchFolder_->path().toStdString() : std::string();
 }
@@ -67,7 +72,7 @@ QDrag* CZQ61View::MakeRowsDrag() {
     fetch = [this, paths] { return FetchCardRows(paths, dragFetchFolder_); };
   }
   auto* drag = new QDrag(this);
-  auto* payload = new FetchedFilesMimeData(std::move(fetch));
+  auto* payload = new FetchedFilesMimeData(std::move(fetch), &CZQ61View::OperationRuns);
   payload->setData(kRowsMimeType, QByteArray::number(static_cast<int>(rows.size())));
   if (!paths.empty() && !IsConsolePath(currentPath_)) {
     payload->setUrls(UrlsOfPaths(paths));
@@ -85,7 +90,9 @@ QDrag* CZQ61View::MakeRowsDrag() {
 
 void CZQ61View::StartDrag() {
   if (QDrag* drag = MakeRowsDrag()) {
+    FetchedFilesMimeData::SetDragged(dynamic_cast<const FetchedFilesMimeData*>(drag->mimeData()));
     drag->exec(Qt::CopyAction);
+    FetchedFilesMimeData::SetDragged(nullptr);
   }
 }
 

@@ -76,7 +76,8 @@ bool CZQ61View::FillConsoleRows() {
       context_.operations.Link().ListFolder(entries, currentPath_, ListMode::Full);
   if (result != status::kOk) {
     model_->Fill(std::move(rows));  // the parent row alone
-    context_.ui.ShowMessage(ListingFailureMessage(result));
+    context_.ui.ShowMessage(
+        ListingFailureMessage(result, context_.operations.Link().IsConnected()));
     return false;
   }
   const bool zqMode = context_.isZqMode();

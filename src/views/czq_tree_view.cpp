@@ -203,7 +203,8 @@ void CZQTreeView::ExpandConsoleNode(QTreeWidgetItem* node, const std::string& pa
   EntryList entries;
   const Status result = context_.operations.Link().ListFolder(entries, path, ListMode::NamesOnly);
   if (result != status::kOk) {
-    context_.ui.ShowMessage(ListingFailureMessage(result));
+    context_.ui.ShowMessage(
+        ListingFailureMessage(result, context_.operations.Link().IsConnected()));
     return;
   }
   const bool zqMode = context_.isZqMode();
@@ -222,10 +223,20 @@ void CZQTreeView::ExpandConsoleNode(QTreeWidgetItem* node, const std::string& pa
 
 void CZQTreeView::ExpandComputerNode(QTreeWidgetItem* node) {
   const auto& icons = ViewIcons::Get();
-  for (const auto& drive : drives_ ? *drives_ : PlatformDrives()) {
-    QTreeWidgetItem* child =
-        AddChild(node, kDriveNode, {}, Qs(drive.text), icons.Drive(), HasSubfolder(drive.rootPath));
+  if (drives_) {
+    for (const auto& drive : *drives_) {
+      QTreeWidgetItem* child = AddChild(node, kDriveNode, {}, Qs(drive.text), icons.Drive(),
+                                        HasSubfolder(drive.rootPath));
+      child->setData(0, kDriveRootRole, Qs(drive.rootPath));
+    }
+    return;
+  }
+  // The system's volumes answer later: each shows with an expand button
+  // until it says whether it has a folder.
+  for (const auto& drive : PlatformDrives()) {
+    QTreeWidgetItem* child = AddChild(node, kDriveNode, {}, Qs(drive.text), icons.Drive(), true);
     child->setData(0, kDriveRootRole, Qs(drive.rootPath));
+    ProbeVolume(drive.rootPath);
   }
 }
 

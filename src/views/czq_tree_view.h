@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QTreeWidget>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,16 @@
 namespace zq {
 
 class CZQ61View;
+
+// What a PC volume answered when it was asked: whether it is there and
+// holds files, its name, its sizes, and whether it has a folder.
+struct VolumeFacts {
+  bool present = false;
+  std::string name;
+  std::uint64_t totalBytes = 0;
+  std::uint64_t freeBytes = 0;
+  bool hasSubfolder = false;
+};
 
 // The folder tree: the console node "ZQ61" and the computer node with the
 // PC's volumes, read one level at a time each time a node is expanded.
@@ -36,7 +48,12 @@ class CZQTreeView : public QTreeWidget {
   // the home folder (standing for the system drive) and the real volumes
   // mounted at the moment, read at each expansion of the computer node.
   void SetDrives(std::vector<DriveNode> drives) { drives_ = std::move(drives); }
+  // The home folder and the volumes of the mount table (the drives on
+  // Windows), read without asking any volume anything.
   static std::vector<DriveNode> PlatformDrives();
+  // How a volume is asked for its facts, on a thread of its own (tests put a
+  // volume that does not answer here); nullptr: the volume itself.
+  static void SetVolumeProbe(std::function<VolumeFacts(const std::string&)> ask);
 
   void FillRoots();
   std::string PathOfNode(const QTreeWidgetItem* node) const;
@@ -74,6 +91,10 @@ class CZQTreeView : public QTreeWidget {
                             const QString& text, const QIcon& icon, bool expandable);
   void ExpandConsoleNode(QTreeWidgetItem* node, const std::string& path);
   void ExpandComputerNode(QTreeWidgetItem* node);
+  // Asks a volume for its facts off this thread; VolumeAnswered puts them on
+  // its node (a volume with no files goes).
+  void ProbeVolume(const std::string& root);
+  void VolumeAnswered(const std::string& root, const VolumeFacts& facts);
   void ExpandPcFolder(QTreeWidgetItem* node, const std::string& path);
   void OnCurrentChanged(QTreeWidgetItem* node);
   void ShowOpenFolder(QTreeWidgetItem* current, QTreeWidgetItem* previous);

@@ -6,7 +6,7 @@ namespace zq {
 
 QStringList FetchedFilesMimeData::formats() const {
   QStringList types = QMimeData::formats();
-  if (fetch_) {
+  if (fetch_ && !Busy() && !(fetched_ && urls_.isEmpty())) {
     for (const char* type : {kUriListType, kGnomeCopiedFilesType}) {
       if (!types.contains(type)) {
         types.push_back(type);
@@ -16,27 +16,31 @@ QStringList FetchedFilesMimeData::formats() const {
   return types;
 }
 
-const QList<QUrl>& FetchedFilesMimeData::Urls() const {
-  if (!fetched_) {
-    fetched_ = true;
-    urls_ = fetch_();
+void FetchedFilesMimeData::Fetch() const {
+  if (!fetch_ || fetched_ || Busy()) {
+    return;
   }
-  return urls_;
+  fetched_ = true;
+  urls_ = fetch_();
 }
 
 QVariant FetchedFilesMimeData::retrieveData(const QString& type, QMetaType preferred) const {
   if (!fetch_ || (type != kUriListType && type != kGnomeCopiedFilesType)) {
     return QMimeData::retrieveData(type, preferred);
   }
+  Fetch();
+  if (urls_.isEmpty()) {
+    return {};  // nothing fetched, or not now: no files rather than an empty list
+  }
   if (type == kGnomeCopiedFilesType) {
     QByteArray copied = "copy";
-    for (const QUrl& url : Urls()) {
+    for (const QUrl& url : urls_) {
       copied += '\n' + url.toEncoded();
     }
     return copied;
   }
   QVariantList list;
-  for (const QUrl& url : Urls()) {
+  for (const QUrl& url : urls_) {
     list.push_back(url);
   }
   return list;

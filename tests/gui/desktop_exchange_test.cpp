@@ -193,6 +193,40 @@ TEST_F(DesktopExchangeTest, CopyOffersCardFilesFetchedWhenPasted) {
   EXPECT_EQ(List().ClipboardFetchFolder(), folder.string());
 }
 
+// A fetch that another operation would run inside fetches nothing then, and
+// a later request does. A stopped fetch offers what arrived before the stop,
+// and when that is nothing it offers no files at all: never an empty list,
+// which a file manager takes for a paste of nothing.
+TEST_F(DesktopExchangeTest, APostponedOrStoppedFetchNeverOffersAnEmptyList) {
+  ASSERT_TRUE(Start());
+  List().NavigateTo("zq:\\DOCS\\");
+  Select({"BIG.TXT"});
+  List().OnCopy();
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ui.ClearLog();
+  QApplication::setOverrideCursor(Qt::WaitCursor);  // an operation runs
+  EXPECT_TRUE(offered->data(kUriListType).isEmpty());
+  QApplication::restoreOverrideCursor();
+  EXPECT_TRUE(ui.LogOf("progress-show").empty());
+
+  ui.ScriptStopAfterPackets(2);
+  EXPECT_TRUE(offered->data(kGnomeCopiedFilesType).isEmpty());
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"process canceled"});
+  EXPECT_FALSE(offered->hasFormat(kUriListType));
+  EXPECT_FALSE(offered->hasFormat(kGnomeCopiedFilesType));
+
+  // Stopped in the second file (40 and 4 packets): the first is handed over.
+  Select({"SMALL.TXT", "BIG.TXT"});
+  List().OnCopy();
+  offered = QGuiApplication::clipboard()->mimeData();
+  ui.ScriptStopAfterPackets(42);
+  const QList<QUrl> urls = offered->urls();
+  ASSERT_EQ(urls.size(), 1);
+  EXPECT_EQ(fs::file_size(urls[0].toLocalFile().toStdString()),
+            fs::file_size(console.CardDir() / "DOCS" / urls[0].fileName().toStdString()));
+  EXPECT_TRUE(offered->hasFormat(kGnomeCopiedFilesType));
+}
+
 // Paste takes the file manager's files when CopyList is empty or older than
 // them, and CopyList otherwise.
 TEST_F(DesktopExchangeTest, PasteTakesTheNewerOfCopyListAndClipboard) {

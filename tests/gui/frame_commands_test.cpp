@@ -33,10 +33,14 @@ TEST_F(FrameCommandsTest, InstallFromTheMenuPutsThePackageOnTheCard) {
       .WriteTo(package);
   ui.ScriptOpenFile(package.string());
   ui.ScriptAnswer(Answer::Yes);
+  const std::string spaceBefore = ui.DiskText();
+  ASSERT_FALSE(spaceBefore.empty());
 
   frame->Action(CMainFrame::kInstall)->trigger();
 
   EXPECT_TRUE(ui.Messages().empty());
+  // The status bar shows the card's space as the install left it.
+  EXPECT_NE(ui.DiskText(), spaceBefore);
   EXPECT_EQ(CardBytes("GAME/DEMO/LEVEL.DAT"), ToBytes("level one"));
   EXPECT_EQ(CardBytes("GAME/DEMO.ZXE"), ToBytes("program"));
   EXPECT_EQ(settings.GetString("PATH", "Package"), pc.Path().string());

@@ -18,6 +18,8 @@
 
 #include "app/progress_window.h"
 #include "app/qt_user_interface.h"
+#include "emulator/console.h"
+#include "link/wire_codes.h"
 #include "operations/device_operations.h"
 #include "support/emulated_console.h"
 #include "support/temp_dir.h"
@@ -209,6 +211,54 @@ TEST_F(ProgressTransferTest, StopEscapeAndTheCloseBoxStopATransfer) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(std::filesystem::exists(console.CardDir() / "BIG.DAT"));
     EXPECT_TRUE(operations.ShowDiskInfo());
+  }
+}
+
+// A console that stops answering: within a second the progress window says
+// that the program waits for it, with the Stop; the Stop ends the wait at
+// once, a wait waited out still times out, and the link serves the next
+// command either way.
+TEST(ConsoleWaitTest, AWaitIsShownWithItsStopAndTheTimeOutStillComes) {
+  EmulatedConsole console;
+  auto link = console.Connected(std::chrono::milliseconds(50));  // a listing's 40 s: 2 s
+  ProgressWindow window;
+  QtUserInterface ui{window};
+  link->SetWaitWatcher(&ui);
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stopped" : "waited out");
+    console.Console().AddFault(emu::Fault::NoReply(wire::cmd::kListFull, 0));
+    QElapsedTimer clock;
+    qint64 shownAt = -1;
+    qint64 stoppedAt = -1;
+    QTimer hand;
+    hand.setInterval(10);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      if (shownAt < 0 && window.isVisible() && window.StopButton()->isEnabled() &&
+          !window.WaitNotice().isEmpty()) {
+        shownAt = clock.elapsed();
+        if (stop) {
+          const_cast<QPushButton*>(window.StopButton())->click();
+          stoppedAt = clock.elapsed();
+        }
+      }
+    });
+    hand.start();
+    clock.start();
+    EntryList entries;
+    const Status result = link->ListFolder(entries, "zq:\\", ListMode::Full);
+    const qint64 ended = clock.elapsed();
+    hand.stop();
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LT(shownAt, 1000);
+    if (stop) {
+      EXPECT_EQ(result, status::kStopped);
+      EXPECT_LT(ended - stoppedAt, 500);
+    } else {
+      EXPECT_EQ(result, status::kTimedOut);
+      EXPECT_GE(ended, 2000);
+    }
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(link->ListFolder(entries, "zq:\\", ListMode::Full), status::kOk);
   }
 }
 

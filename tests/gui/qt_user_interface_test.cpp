@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -188,6 +189,45 @@ TEST(QtUserInterfaceTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {
     });
     c.show();
     EXPECT_GE(width, needed);
+  }
+}
+
+// Once a box asked in the middle of an operation is answered, the keyboard
+// is back in the progress window: Escape stops what is left of it.
+TEST(QtUserInterfaceTest, EscapeStopsAfterABoxIsAnswered) {
+  QWidget main;
+  main.show();
+  ProgressWindow progress;
+  progress.BelongTo(&main);
+  QtUserInterface ui(progress);
+  ui.SetWindow(&main);
+  const struct {
+    const char* what;
+    std::function<void()> ask;
+  } cases[] = {
+      {"replace",
+       [&] {
+         ui.AskReplace(ReplaceQuestion{"A.TXT", "zq:\\", true, {}, {}});
+       }},
+      {"message", [&] { ui.ShowMessage("failed to read"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.ShowProgress();
+    ui.SetStoppable(true);
+    QTimer::singleShot(0, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box->buttons().front()->click();
+      }
+    });
+    c.ask();
+    QApplication::processEvents();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(keys, &escape);
+    EXPECT_TRUE(ui.StopRequested());
+    ui.HideProgress();
   }
 }
 

@@ -129,9 +129,9 @@ TEST_F(ReconnectTest, GoneWhileIdleIsShownAndTheFolderComesBackWithTheConsole) {
   ExpectLost();
   EXPECT_EQ(Model().rowCount(), 0);
   EXPECT_EQ(List().CurrentPath(), "zq:\\MP3\\");
-  // What runs meanwhile fails as it always did.
+  // What runs meanwhile fails, and says why.
   List().OnRefresh();
-  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"unknown error occurred"});
+  EXPECT_EQ(ui.Messages(), std::vector<std::string>{"not connected to ZQ61"});
 
   console.Plug();
   ExpectFound();

@@ -1,7 +1,11 @@
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "views/view_icons.h"
 #include "window_fixture.h"
@@ -197,6 +201,38 @@ TEST_F(TreeTest, TheComputerNodeReadsThePresentVolumesAtEachExpansion) {
   } else {
     unsetenv("HOME");
   }
+}
+
+// A volume that does not answer (a busy card mount, a network share) never
+// holds the window: the computer node opens at once with every volume, each
+// without its free space until it answers, and with it then.
+TEST_F(TreeTest, VolumesThatDoNotAnswerNeverHoldTheWindow) {
+  auto answer = std::make_shared<std::atomic<bool>>(false);
+  CZQTreeView::SetVolumeProbe([answer](const std::string&) {
+    // Bounded, so that a window that waits for it fails rather than hangs.
+    for (int i = 0; i < 300 && !*answer; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return VolumeFacts{true, "Answered", 1 << 30, 1 << 20, false};
+  });
+  frame = std::make_unique<CMainFrame>(ui, operations, settings);
+  ui.frame = frame.get();
+  ASSERT_TRUE(frame->InitialUpdate("/prog/"));
+  QElapsedTimer clock;
+  clock.start();
+  QTreeWidgetItem* computer = Tree().ComputerNode();
+  computer->setExpanded(true);
+  EXPECT_LT(clock.elapsed(), 500);
+  ASSERT_GE(computer->childCount(), 1);
+  const QTreeWidgetItem* volume = computer->child(computer->childCount() - 1);
+  EXPECT_TRUE(volume->toolTip(0).isEmpty());
+  *answer = true;
+  while (volume->toolTip(0).isEmpty() && clock.elapsed() < 5000) {
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(volume->toolTip(0).endsWith(" free of 1.00 GiB")) << volume->toolTip(0).toStdString();
+  EXPECT_EQ(volume->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  CZQTreeView::SetVolumeProbe(nullptr);
 }
 
 // A PC folder shown in the list and then chosen in the tree: the drives

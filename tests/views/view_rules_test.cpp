@@ -194,6 +194,10 @@ TEST(Listing, FailureMessagesAndNamesThatCannotBeRows) {
   EXPECT_EQ(ListingFailureMessage(-5), "unknown error occurred");
   EXPECT_EQ(ListingFailureMessage(-1), "timed out");
   EXPECT_EQ(ListingFailureMessage(-20), "unknown error occurred");
+  // Without a console: what the listing does not name says so.
+  EXPECT_EQ(ListingFailureMessage(-5, false), "not connected to ZQ61");
+  EXPECT_EQ(ListingFailureMessage(-1, false), "timed out");
+  EXPECT_EQ(ListingFailureMessage(-3), "process canceled");
   EXPECT_FALSE(IsListableConsoleName(".."));
   EXPECT_FALSE(IsListableConsoleName("."));
   EXPECT_FALSE(IsListableConsoleName(""));

@@ -4,7 +4,7 @@
 
 namespace zq {
 
-std::string ListingFailureMessage(Status status) {
+std::string ListingFailureMessage(Status status, bool connected) {
   switch (status) {
     case status::kConsoleFailed:
       return text::kConsoleError;
@@ -14,8 +14,10 @@ std::string ListingFailureMessage(Status status) {
       return text::kCommunicationError;
     case status::kTimedOut:
       return text::kTimedOut;
+    case status::kStopped:
+      return text::kProcessCanceled;
     default:
-      return text::kUnknownError;
+      return connected ? text::kUnknownError : text::kNotConnected;
   }
 }
 
