@@ -28,11 +28,28 @@ const RemoteEntry* FindFile(const EntryList& entries, std::string_view cardName)
 void DeviceOperations::BeginCopyJob() {
   standingAnswer_.reset();
   tally_ = {};
+  merging_ = mergeCopies_;
+  listedBefore_.reset();
+}
+
+void DeviceOperations::NoteSkipped(const ReplaceQuestion& question) {
+  ++tally_.skipped;
+  // The job is what remains to be moved: a file left as it is leaves it.
+  if (job_ && job_->files > job_->file) {
+    --job_->files;
+    job_->bytes -= std::min(job_->bytes - job_->done, question.incoming.size);
+    ui_.SetJobProgress(job_);
+  }
+  std::string where = question.folder;
+  if (!where.empty() && where.back() != '/' && where.back() != '\\') {
+    where += question.onCard ? '\\' : '/';
+  }
+  ui_.FileSkipped(where + question.name);
 }
 
 DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestion& question) {
-  if (mergeCopies_ && question.existing.size == question.incoming.size) {
-    ++tally_.skipped;  // already whole there: a copy run before got it through
+  if (merging_ && TargetIsCurrent(question.existing, question.incoming)) {
+    NoteSkipped(question);  // a copy run before got it through, and it has not changed since
     return Existing::Skip;
   }
   ReplaceAnswer answer = standingAnswer_ ? *standingAnswer_ : ui_.AskReplace(question);
@@ -45,7 +62,7 @@ DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestio
       return Existing::Write;
     case ReplaceAnswer::Skip:
     case ReplaceAnswer::SkipAll:
-      ++tally_.skipped;
+      NoteSkipped(question);
       return Existing::Skip;
     case ReplaceAnswer::Stop:
       break;
@@ -60,6 +77,10 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
   const std::string name = LastComponent(pcPath, kPcSeparator);
   const auto cardName = StorableCardName(name);
   const RemoteEntry* existing = cardName ? FindFile(present, *cardName) : nullptr;
+  if (cardName) {
+    // The send need not list the folder again to know what it replaces.
+    listedBefore_ = existing != nullptr ? std::optional<RemoteEntry>(*existing) : std::nullopt;
+  }
   if (existing != nullptr) {
     ReplaceQuestion question;
     question.name = Cp949ToUtf8(existing->name);
@@ -73,7 +94,8 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
     }
   }
   const bool ok = UploadFile(pcPath, consoleFolder, false);
-  tally_.copied += ok ? 1 : 0;
+  listedBefore_.reset();
+  CountCopied(ok);
   return ok;
 }
 
@@ -103,27 +125,41 @@ bool DeviceOperations::CopyFileToPc(const std::string& consolePath, const Remote
     }
   }
   const bool ok = DownloadFile(consolePath, pcFolder, fileName, false);
-  tally_.copied += ok ? 1 : 0;
+  CountCopied(ok);
   return ok;
+}
+
+void DeviceOperations::CountCopied(bool ok) {
+  tally_.copied += ok ? 1 : 0;
+  tally_.stopped = tally_.stopped || (!ok && stopped_);
 }
 
 bool DeviceOperations::EnterCardFolder(const std::string& consoleFolder, EntryList& present) {
   present.clear();
-  if (mergeCopies_) {
+  bool found = false;
+  if (merging_) {
     const std::string parent = ParentWithSeparator(consoleFolder, kConsoleSeparator);
     const std::string name = LastComponent(consoleFolder, kConsoleSeparator);
-    bool found = false;
-    Status result = link_.EntryExists(parent, name, true, found);
+    const Status result = link_.EntryExists(parent, name, true, found);
     if (result != status::kOk) {
       return Fail(StatusFamily::FolderExists, result, false);
     }
-    if (found) {
-      result = link_.ListFolder(present, ConsoleFolder(consoleFolder), ListMode::Full);
-      return result == status::kOk || Fail(StatusFamily::CopyListing, result, false);
-    }
   }
-  // A new folder holds nothing yet.
-  return CreateRemoteFolder(consoleFolder, false);
+  if (!found) {
+    // A new folder holds nothing yet. One there already stops the copy, or,
+    // as the person answers, is merged into from now on.
+    if (CreateRemoteFolder(consoleFolder, false, found)) {
+      return true;
+    }
+    if (!found || ui_.AskMergeFolder(NamedError(text::kSameFolderExists, text::kFolderNameLabel,
+                                                Cp949ToUtf8(consoleFolder))) !=
+                      UserInterface::FolderAnswer::Merge) {
+      return false;
+    }
+    merging_ = true;
+  }
+  const Status result = link_.ListFolder(present, ConsoleFolder(consoleFolder), ListMode::Full);
+  return result == status::kOk || Fail(StatusFamily::CopyListing, result, false);
 }
 
 bool DeviceOperations::EnterPcFolder(const std::string& pcFolder) {
