@@ -205,8 +205,7 @@ class DeviceOperations {
   std::uint64_t jobBase_ = 0;                // the job's bytes before the file moving now
   std::map<std::string, EntryList> walked_;  // listings of a download's walk, by folder
   bool stopped_ = false;
-  bool stoppedInside_ = false;  // the stop came after data went out
-  bool dataSent_ = false;       // a packet of the file's data went out
+  bool dataSent_ = false;  // a packet of the file's data went out
 };
 
 }  // namespace zq

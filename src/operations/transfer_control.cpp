@@ -35,6 +35,16 @@ void CountPcItem(const std::filesystem::path& path, bool folder, int depth, JobP
   }
 }
 
+// The file listed under a card name (compared as the card does), if any.
+std::optional<RemoteEntry> ListedFile(const EntryList& entries, std::string_view cardName) {
+  for (const RemoteEntry& entry : entries) {
+    if (entry.type == 0 && SameCardNameIgnoringCase(entry.name, cardName)) {
+      return entry;
+    }
+  }
+  return std::nullopt;
+}
+
 // Whether a copy list is a job of its own: a folder, or more than one item.
 bool IsJob(const std::vector<std::string>& copyList, char separator) {
   return copyList.size() > 1 || (copyList.size() == 1 && EndsWith(copyList.front(), separator));
@@ -77,11 +87,7 @@ int DeviceOperations::Progressed(const TransferProgress& progress) {
   dataSent_ = true;
   ui_.SetProgressPosition(progress.done);
   ui_.SetByteCounter(ByteCounter(progress.done, progress.total));
-  if (ui_.StopRequested()) {
-    stoppedInside_ = true;
-    return status::kStopped;
-  }
-  return status::kGoOn;
+  return ui_.StopRequested() ? status::kStopped : status::kGoOn;
 }
 
 DeviceOperations::ListedBefore DeviceOperations::ListBeforeSend(const std::string& consoleFolder,
@@ -93,16 +99,13 @@ DeviceOperations::ListedBefore DeviceOperations::ListBeforeSend(const std::strin
   if (link_.ListFolder(entries, ConsoleFolder(consoleFolder), ListMode::Full) != status::kOk) {
     return std::nullopt;  // the send reports what is wrong
   }
-  const auto found = std::find_if(entries.begin(), entries.end(), [&](const RemoteEntry& entry) {
-    return entry.type == 0 && SameCardNameIgnoringCase(entry.name, cardName);
-  });
-  return found == entries.end() ? std::optional<RemoteEntry>() : *found;
+  return ListedFile(entries, cardName);
 }
 
 bool DeviceOperations::SettleUnfinishedSend(const std::string& consoleFolder,
                                             const std::string& cardName, const ListedBefore& before,
                                             std::uint64_t size, Status result) {
-  if (!dataSent_ && !stoppedInside_) {
+  if (!dataSent_) {
     return false;  // ended before its first packet of data: nothing of it went out
   }
   // A console may keep what it had taken of the file, or write a file only
@@ -113,10 +116,8 @@ bool DeviceOperations::SettleUnfinishedSend(const std::string& consoleFolder,
   if (link_.ListFolder(entries, ConsoleFolder(consoleFolder), ListMode::Full) != status::kOk) {
     return false;
   }
-  const auto now = std::find_if(entries.begin(), entries.end(), [&](const RemoteEntry& entry) {
-    return entry.type == 0 && SameCardNameIgnoringCase(entry.name, cardName);
-  });
-  if (now == entries.end()) {
+  const std::optional<RemoteEntry> now = ListedFile(entries, cardName);
+  if (!now) {
     return false;
   }
   const auto same = [](const RemoteEntry& a, const RemoteEntry& b) {
