@@ -30,15 +30,43 @@ void DeviceOperations::BeginCopyJob() {
   tally_ = {};
   merging_ = mergeCopies_;
   listedBefore_.reset();
+  discounted_.clear();
 }
 
-void DeviceOperations::NoteSkipped(const ReplaceQuestion& question) {
-  ++tally_.skipped;
-  // The job is what remains to be moved: a file left as it is leaves it.
+void DeviceOperations::TakeOutOfJob(std::uint64_t bytes) {
   if (job_ && job_->files > job_->file) {
     --job_->files;
-    job_->bytes -= std::min(job_->bytes - job_->done, question.incoming.size);
+    job_->bytes -= std::min(job_->bytes - job_->done, bytes);
     ui_.SetJobProgress(job_);
+  }
+}
+
+void DeviceOperations::DiscountCurrent(const std::string& source, const FileFacts& target,
+                                       const FileFacts& sourceFacts) {
+  if (merging_ && job_ && TargetIsCurrent(target, sourceFacts) &&
+      discounted_.insert(source).second) {
+    TakeOutOfJob(sourceFacts.size);
+  }
+}
+
+void DeviceOperations::DiscountCurrentOnCard(const std::vector<std::string>& pcFiles,
+                                             const EntryList& present) {
+  for (const std::string& pcPath : pcFiles) {
+    const auto cardName = StorableCardName(LastComponent(pcPath, kPcSeparator));
+    const RemoteEntry* existing = cardName ? FindFile(present, *cardName) : nullptr;
+    const auto facts = existing != nullptr ? PcFileFacts(PathFromUtf8(pcPath)) : std::nullopt;
+    if (facts) {
+      DiscountCurrent(pcPath, CardFileFacts(*existing), *facts);
+    }
+  }
+}
+
+void DeviceOperations::NoteSkipped(const ReplaceQuestion& question, const std::string& source) {
+  ++tally_.skipped;
+  // The job is what remains to be moved: a file left as it is leaves it,
+  // unless merging took it out before the folder's first file moved.
+  if (discounted_.erase(source) == 0) {
+    TakeOutOfJob(question.incoming.size);
   }
   std::string where = question.folder;
   if (!where.empty() && where.back() != '/' && where.back() != '\\') {
@@ -47,9 +75,11 @@ void DeviceOperations::NoteSkipped(const ReplaceQuestion& question) {
   ui_.FileSkipped(where + question.name);
 }
 
-DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestion& question) {
+DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestion& question,
+                                                            const std::string& source) {
   if (merging_ && TargetIsCurrent(question.existing, question.incoming)) {
-    NoteSkipped(question);  // a copy run before got it through, and it has not changed since
+    NoteSkipped(question,
+                source);  // a copy run before got it through, and it has not changed since
     return Existing::Skip;
   }
   ReplaceAnswer answer = standingAnswer_ ? *standingAnswer_ : ui_.AskReplace(question);
@@ -62,7 +92,7 @@ DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestio
       return Existing::Write;
     case ReplaceAnswer::Skip:
     case ReplaceAnswer::SkipAll:
-      NoteSkipped(question);
+      NoteSkipped(question, source);
       return Existing::Skip;
     case ReplaceAnswer::Stop:
       break;
@@ -89,7 +119,7 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
     question.existing = CardFileFacts(*existing);
     question.incoming = PcFileFacts(PathFromUtf8(pcPath)).value_or(FileFacts{});
     // A skipped file is a copy that went on; a stop ends it.
-    if (const Existing decided = OnExistingFile(question); decided != Existing::Write) {
+    if (const Existing decided = OnExistingFile(question, pcPath); decided != Existing::Write) {
       return decided == Existing::Skip;
     }
   }
@@ -120,7 +150,8 @@ bool DeviceOperations::CopyFileToPc(const std::string& consolePath, const Remote
     question.existing = *existing;
     question.incoming = listed != nullptr ? CardFileFacts(*listed) : FileFacts{};
     // A skipped file is a copy that went on; a stop ends it.
-    if (const Existing decided = OnExistingFile(question); decided != Existing::Write) {
+    if (const Existing decided = OnExistingFile(question, consolePath);
+        decided != Existing::Write) {
       return decided == Existing::Skip;
     }
   }

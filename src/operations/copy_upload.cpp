@@ -32,6 +32,15 @@ bool DeviceOperations::UploadFolder(const std::string& pcFolder, const std::stri
   if (!entries) {
     return FailWith(text::kFailedToOpenFile, false);
   }
+  if (merging_) {
+    std::vector<std::string> files;
+    for (const PcEntry& entry : *entries) {
+      if (!entry.isFolder) {
+        files.push_back(PcChild(folder, entry.name));
+      }
+    }
+    DiscountCurrentOnCard(files, present);
+  }
   for (const PcEntry& entry : *entries) {
     std::string path = PcChild(folder, entry.name);
     bool ok = entry.isFolder ? UploadFolder(path, consoleFolder)

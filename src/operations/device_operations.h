@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -138,7 +139,8 @@ class DeviceOperations {
   // A copy's files that meet a name already taken (copy_conflicts.cpp).
   enum class Existing { Write, Skip, Stop };
   void BeginCopyJob();
-  Existing OnExistingFile(const ReplaceQuestion& question);
+  // `source` names the file the copy brings (its PC or console path).
+  Existing OnExistingFile(const ReplaceQuestion& question, const std::string& source);
   // One file of a copy into a card folder whose entries are `present`, or
   // into a PC folder; false when it failed or the person stopped the copy.
   bool CopyFileToCard(const std::string& pcPath, const std::string& consoleFolder,
@@ -175,7 +177,15 @@ class DeviceOperations {
   Status SendToCard(const std::string& consoleFolder, const std::string& cardName,
                     std::uint64_t size, const std::function<Status()>& send, bool& oldFileKept);
   // A file left as it was by a copy: counted, told, and taken out of the job.
-  void NoteSkipped(const ReplaceQuestion& question);
+  void NoteSkipped(const ReplaceQuestion& question, const std::string& source);
+  void TakeOutOfJob(std::uint64_t bytes);
+  // Before the first file of a target folder moves, merging takes out of the
+  // job the files it will leave as they are, so every count shown is of what
+  // moves: the PC files bound for a card folder listing `present`, or one
+  // source whose target's facts are known.
+  void DiscountCurrentOnCard(const std::vector<std::string>& pcFiles, const EntryList& present);
+  void DiscountCurrent(const std::string& source, const FileFacts& target,
+                       const FileFacts& sourceFacts);
   // A file of a copy written (ok), or not: a stop inside it stops the copy.
   void CountCopied(bool ok);
   // The job of a copy list of a folder or of several items, walked before
@@ -197,8 +207,9 @@ class DeviceOperations {
   UserInterface& ui_;
   std::optional<PcFailure> pcFailure_;
   bool mergeCopies_ = false;
-  bool merging_ = false;       // this copy merges: the option, or the person's Merge
-  ListedBefore listedBefore_;  // the next send's target, when the copy listed it
+  bool merging_ = false;              // this copy merges: the option, or the person's Merge
+  ListedBefore listedBefore_;         // the next send's target, when the copy listed it
+  std::set<std::string> discounted_;  // sources taken out of the job before their turn
   std::optional<ReplaceAnswer> standingAnswer_;  // Replace all or Skip all
   CopyTally tally_;
   std::optional<JobProgress> job_;

@@ -308,6 +308,9 @@ TEST_F(CopyConflicts, MergingSkipsOnlyACopyThatIsCurrent) {
   EXPECT_EQ(ui.LogOf("replace"), Lines{"replace: OLD.SAV"});
   EXPECT_EQ(ReadFile(Card("GAME/SAVES/OLD.SAV")), std::string(100, 'n'));
   EXPECT_EQ(ui.Skipped(), Lines{"zq:\\GAME\\SAVES\\SAME.SAV"});
+  for (const JobProgress& job : ui.Jobs()) {  // from the first file on: what will move
+    EXPECT_TRUE(job.file == 0 || job.files == 2u) << job.file << " of " << job.files;
+  }
   const JobProgress last = ui.Jobs().back();  // the job ends at its end
   EXPECT_EQ(std::tie(last.file, last.files, last.bytes, last.done),
             std::make_tuple(2u, 2u, std::uint64_t{200}, std::uint64_t{200}));
