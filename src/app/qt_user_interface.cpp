@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QThread>
@@ -14,6 +15,7 @@
 #include "app/input_gate.h"
 #include "app/progress_window.h"
 #include "app/replace_question_box.h"
+#include "operations/copy_texts.h"
 
 namespace zq {
 
@@ -175,6 +177,21 @@ Answer QtUserInterface::Ask(const std::string& text, Buttons buttons, MessageIco
     default:
       return Answer::Cancel;
   }
+}
+
+UserInterface::FolderAnswer QtUserInterface::AskMergeFolder(const std::string& text) {
+  if (unattended_) {
+    return FolderAnswer::Ok;
+  }
+  ArrowWhileAsking arrow;
+  FramedBox box(BoxIcon(MessageIcon::None, false), Qs(kAppTitle), Qs(text), QMessageBox::Ok,
+                window_);
+  QPushButton* merge = box.addButton(Qs(text::kMergeButton), QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+  BackToProgress();
+  return box.clickedButton() == merge ? FolderAnswer::Merge : FolderAnswer::Ok;
 }
 
 Answer QtUserInterface::AskBeforeDestroying(const std::string& text, const std::string& detail) {

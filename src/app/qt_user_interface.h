@@ -40,6 +40,8 @@ class QtUserInterface : public UserInterface, public WaitWatcher {
              const std::string& caption = kAppTitle) override;
   Answer AskBeforeDestroying(const std::string& text, const std::string& detail) override;
   ReplaceAnswer AskReplace(const ReplaceQuestion& question) override;
+  // The message with its OK (Enter and Escape) and a Merge button.
+  FolderAnswer AskMergeFolder(const std::string& text) override;
   void ShowProgress() override;
   void HideProgress() override;
   void SetProgressCaption(const std::string& text) override;

@@ -129,9 +129,14 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
     return ProgramUsageError(streams.err,
                              "--wait=SECONDS takes a whole number of seconds, 1 or more");
   }
+  const auto stopSignal = [&streams] { return streams.stopSignal ? streams.stopSignal() : 0; };
   if (flags.wait) {
     const ConsolePresence presence = ConsolePresence::FromEnvironment();
-    WaitForConsole([&presence] { return presence.Present(); }, flags.waitLimit, streams.err);
+    WaitForConsole([&presence] { return presence.Present(); }, flags.waitLimit, streams.err,
+                   std::chrono::milliseconds(250), [&stopSignal] { return stopSignal() != 0; });
+    if (const int signal = stopSignal(); signal != 0) {
+      return CheckedExit(streams, kExitSignalBase + signal);  // the command never started
+    }
   }
 
   TerminalOptions options;
@@ -139,9 +144,13 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
   options.quiet = flags.quiet;
   options.inputIsTerminal = streams.inputIsTerminal;
   options.errorIsTerminal = streams.errorIsTerminal;
+  options.verbose = flags.verbose;
   TerminalUserInterface ui(streams.err, streams.in, options);
   if (streams.stopSignal) {
     ui.SetStopSource([&streams] { return streams.stopSignal() != 0; });
+  }
+  if (streams.waitForInput) {
+    ui.SetInputWait(streams.waitForInput);
   }
   CommandContext context(ui, streams.out, streams.err, flags.verbose);
   int status = kExitFailed;
@@ -152,7 +161,9 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
     // that no family names, and the operation ends as failed.
     ui.ShowMessage(text::kUnknownError);
   }
-  if (const int signal = streams.stopSignal ? streams.stopSignal() : 0; signal != 0) {
+  // A signal that stopped work gives the run its status; one that came when
+  // the command had done its work leaves the command's.
+  if (const int signal = stopSignal(); signal != 0 && ui.StopSeen()) {
     status = kExitSignalBase + signal;
   }
   return CheckedExit(streams, status);

@@ -19,6 +19,9 @@ struct ProgramStreams {
   // The stop signal caught (SIGINT, SIGTERM), 0 while none came: the
   // transfer under way stops, and the run exits with 128 plus its number.
   std::function<int()> stopSignal;
+  // Waits until a line can be read from `in`; false when a stop signal came
+  // first. None: questions read at once.
+  std::function<bool()> waitForInput;
 };
 
 // Runs zq61-cli on its arguments (without the program name) and returns the

@@ -34,10 +34,11 @@ constexpr Command kCommands[] = {
      "names that differ only in case, which the card takes for one.\n"
      "A card file of the same name (in any case) is replaced; -n (--no-clobber) leaves it,\n"
      "-i (--interactive) asks on the terminal. A card folder of the same name stops the\n"
-     "copy; --merge copies into it instead and skips the files already there whole (of\n"
-     "the same size), so that running a copy that failed again finishes it. With any of\n"
-     "these options the copy ends with a line on standard output: copied N, skipped N,\n"
-     "failed N.\n",
+     "copy; --merge copies into it instead and skips the files whose copy there is\n"
+     "current (the same size, not older than the source), so that running a copy that\n"
+     "failed or was stopped again finishes it. With any of these options the copy ends\n"
+     "with a line on standard output: copied N, skipped N, failed N (stopped 1 instead\n"
+     "of failed N when it was stopped).\n",
      RunPut},
     {"get", "get [-n | -i] [--merge] CONSOLE_PATH... PC_FOLDER",
      "Copies console files and folders into a PC folder. A console path ending in a\n"
@@ -116,7 +117,8 @@ std::string ProgramUsage() {
       "options:\n"
       "  -y, --yes      answer Yes to every question\n"
       "  -q, --quiet    no progress output\n"
-      "  -v, --verbose  print the link's diagnostic lines on standard output\n"
+      "  -v, --verbose  print the link's diagnostic lines on standard output, and\n"
+      "                 each file put or get leaves as it is on standard error\n"
       "  --wait[=SECONDS]  wait until a console is there (at most SECONDS), saying\n"
       "                 so in one line, then run the command\n"
       "  --version      the program's version\n"

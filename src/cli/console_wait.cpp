@@ -1,5 +1,6 @@
 #include "cli/console_wait.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 #include <thread>
@@ -21,7 +22,8 @@ bool ParseWaitSeconds(std::string_view text, std::optional<std::chrono::seconds>
 }
 
 bool WaitForConsole(const std::function<bool()>& present, std::optional<std::chrono::seconds> limit,
-                    std::ostream& err, std::chrono::milliseconds interval) {
+                    std::ostream& err, std::chrono::milliseconds interval,
+                    const std::function<bool()>& stopped) {
   if (present()) {
     return true;
   }
@@ -31,10 +33,18 @@ bool WaitForConsole(const std::function<bool()>& present, std::optional<std::chr
   }
   err << "..." << std::endl;
   const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::seconds(0));
+  constexpr auto kStopLook = std::chrono::milliseconds(50);
+  auto nextLook = std::chrono::steady_clock::now() + interval;
   while (!limit || std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(interval);
-    if (present()) {
-      return true;
+    if (stopped && stopped()) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(interval, kStopLook));
+    if (std::chrono::steady_clock::now() >= nextLook) {
+      if (present()) {
+        return true;
+      }
+      nextLook += interval;
     }
   }
   return false;

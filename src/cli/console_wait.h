@@ -13,10 +13,12 @@ namespace zq::cli {
 bool ParseWaitSeconds(std::string_view text, std::optional<std::chrono::seconds>& limit);
 
 // `--wait`: says on `err`, in one line, that it waits, then looks every
-// `interval` whether `present()` holds, until it does or `limit` has passed.
+// `interval` whether `present()` holds, until it does, `limit` has passed or
+// `stopped()` holds (looked at more often: a stop ends the wait at once).
 // Whether a console came.
 bool WaitForConsole(const std::function<bool()>& present, std::optional<std::chrono::seconds> limit,
                     std::ostream& err,
-                    std::chrono::milliseconds interval = std::chrono::milliseconds(250));
+                    std::chrono::milliseconds interval = std::chrono::milliseconds(250),
+                    const std::function<bool()>& stopped = {});
 
 }  // namespace zq::cli

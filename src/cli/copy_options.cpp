@@ -39,9 +39,14 @@ void PrintCopySummary(std::ostream& out, const CopyOptions& options,
   if (!options.given) {
     return;
   }
-  const int failed = succeeded || tally.stopped ? 0 : 1;
-  out << "copied " << tally.copied << ", skipped " << tally.skipped << ", failed " << failed << '\n'
-      << std::flush;
+  out << "copied " << tally.copied << ", skipped " << tally.skipped;
+  // A copy ends at its first failure or stop: the file at hand is counted as such.
+  if (tally.stopped) {
+    out << ", stopped 1";
+  } else {
+    out << ", failed " << (succeeded ? 0 : 1);
+  }
+  out << '\n' << std::flush;
 }
 
 }  // namespace zq::cli

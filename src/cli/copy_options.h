@@ -28,8 +28,9 @@ void ApplyCopyOptions(const CopyOptions& options, TerminalUserInterface& ui,
                       DeviceOperations& device);
 
 // "copied N, skipped N, failed N": the files the copy wrote and left, and
-// whether it failed on one (a copy stops at its first failure; a stop asked
-// for at the question is no failure). Printed when an option was given.
+// whether it failed on one (a copy stops at its first failure). A copy the
+// person stopped (at the question, or while a file moved) ends "copied N,
+// skipped N, stopped 1" instead. Printed when an option was given.
 void PrintCopySummary(std::ostream& out, const CopyOptions& options,
                       const DeviceOperations::CopyTally& tally, bool succeeded);
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
                                   zq::IsTerminal(zq::StandardStream::kInput),
                                   zq::IsTerminal(zq::StandardStream::kError),
                                   [&output] { return output.Error(); },
-                                  zq::cli::StopSignalCaught};
+                                  zq::cli::StopSignalCaught,
+                                  zq::cli::WaitForInputOrStop};
   return zq::cli::RunProgram(arguments, streams);
 }

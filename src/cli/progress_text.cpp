@@ -14,14 +14,28 @@ std::string ProgressSubject(std::string_view operationLine) {
   return std::string(operationLine.substr(first + 1, last - first - 1));
 }
 
-std::string ProgressLine(std::string_view subject, std::uint64_t done, std::uint64_t total,
-                         double seconds) {
-  const double rate = seconds > 0.0 ? static_cast<double>(done) / seconds : 0.0;
-  const std::uint64_t left = total > done ? total - done : 0;
+namespace {
+
+std::string LineWithPace(std::string_view subject, std::uint64_t done, std::uint64_t total,
+                         std::uint64_t moved, std::uint64_t left, double seconds) {
+  const double rate = seconds > 0.0 ? static_cast<double>(moved) / seconds : 0.0;
   std::string line(subject);
   line += "  " + std::to_string(done) + " / " + std::to_string(total) + " bytes  ";
   line += FormatRate(rate) + "  " + FormatTimeLeft(left, rate) + " left";
   return line;
+}
+
+}  // namespace
+
+std::string ProgressLine(std::string_view subject, std::uint64_t done, std::uint64_t total,
+                         double seconds) {
+  return LineWithPace(subject, done, total, done, total > done ? total - done : 0, seconds);
+}
+
+std::string ProgressLine(std::string_view subject, std::uint64_t done, std::uint64_t total,
+                         const JobProgress& job, double jobSeconds) {
+  return LineWithPace(subject, done, total, job.done,
+                      job.bytes > job.done ? job.bytes - job.done : 0, jobSeconds);
 }
 
 std::string JobLinePrefix(const JobProgress& job) {

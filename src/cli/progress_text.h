@@ -23,6 +23,11 @@ using zq::FormatTimeLeft;
 std::string ProgressLine(std::string_view subject, std::uint64_t done, std::uint64_t total,
                          double seconds);
 
+// The same during a copy of several files: the rate and the time left are
+// the job's (what remains of it, at its pace since its start).
+std::string ProgressLine(std::string_view subject, std::uint64_t done, std::uint64_t total,
+                         const JobProgress& job, double jobSeconds);
+
 // What leads a file's line during a copy of several files:
 // "[file 2 of 4, 1.2 MB of 20.0 MB] ".
 std::string JobLinePrefix(const JobProgress& job);

@@ -26,4 +26,10 @@ void HandStopSignalsToThisThread();
 // The stop signal caught so far, 0 while none came.
 int StopSignalCaught();
 
+// Waits until standard input has a line to read (or its end), and returns
+// true; false as soon as a stop signal came. A question asked on the
+// terminal waits here, so that the first Ctrl-C ends it. On Windows, where
+// the console's Ctrl-C ends the read itself, it only looks for the signal.
+bool WaitForInputOrStop();
+
 }  // namespace zq::cli

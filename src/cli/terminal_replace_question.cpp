@@ -57,12 +57,12 @@ ReplaceAnswer TerminalUserInterface::AskReplace(const ReplaceQuestion& question)
     return ReplaceAnswer::Skip;
   }
   err_ << std::flush;
-  std::string reply;
-  if (!std::getline(in_, reply)) {
+  const std::optional<std::string> reply = ReadAnswer();
+  if (!reply) {
     err_ << '\n' << std::flush;
-    return ReplaceAnswer::Skip;
+    return stopSeen_ ? ReplaceAnswer::Stop : ReplaceAnswer::Skip;
   }
-  return AnswerOf(reply);
+  return AnswerOf(*reply);
 }
 
 }  // namespace zq::cli

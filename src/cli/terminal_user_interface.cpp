@@ -62,12 +62,32 @@ Answer TerminalUserInterface::Ask(const std::string& text, Buttons buttons, Mess
     return no;
   }
   err_ << std::flush;
-  std::string reply;
-  if (!std::getline(in_, reply)) {
+  const std::optional<std::string> reply = ReadAnswer();
+  if (!reply) {
     err_ << '\n' << std::flush;
     return no;
   }
-  return IsYes(reply) ? yes : no;
+  return IsYes(*reply) ? yes : no;
+}
+
+bool TerminalUserInterface::StopRequested() {
+  if (stopSource_ && stopSource_()) {
+    stopSeen_ = true;
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::string> TerminalUserInterface::ReadAnswer() {
+  if (inputWait_ && !inputWait_()) {
+    stopSeen_ = true;
+    return std::nullopt;
+  }
+  std::string reply;
+  if (!std::getline(in_, reply)) {
+    return std::nullopt;
+  }
+  return reply;
 }
 
 void TerminalUserInterface::ShowProgress() {
@@ -118,9 +138,12 @@ void TerminalUserInterface::SetProgressPosition(std::uint32_t position) {
 void TerminalUserInterface::Draw(const Transfer& transfer) {
   const auto now = clock_();
   const double seconds = std::chrono::duration<double>(now - transfer.started).count();
-  err_ << '\r' << JobPrefix()
-       << ProgressLine(transfer.subject, transfer.done, transfer.total, seconds) << "\x1b[K"
-       << std::flush;
+  const std::string line =
+      job_ && job_->file > 0
+          ? ProgressLine(transfer.subject, transfer.done, transfer.total, *job_,
+                         std::chrono::duration<double>(now - jobStarted_).count())
+          : ProgressLine(transfer.subject, transfer.done, transfer.total, seconds);
+  err_ << '\r' << JobPrefix() << line << "\x1b[K" << std::flush;
   transfer_->drawn = now;
   lineOpen_ = true;
 }
@@ -136,6 +159,22 @@ void TerminalUserInterface::Finish() {
     }
   }
   transfer_.reset();
+}
+
+void TerminalUserInterface::SetJobProgress(const std::optional<JobProgress>& job) {
+  if (job && (!job_ || job->file == 0)) {
+    jobStarted_ = clock_();
+  }
+  job_ = job;
+}
+
+void TerminalUserInterface::FileSkipped(const std::string& targetPath) {
+  if (!options_.verbose) {
+    return;
+  }
+  BreakLine();
+  ConfirmMoved();
+  err_ << "skipped " << targetPath << '\n' << std::flush;
 }
 
 std::string TerminalUserInterface::JobPrefix() const {

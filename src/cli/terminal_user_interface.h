@@ -22,6 +22,7 @@ struct TerminalOptions {
   bool quiet = false;            // --quiet: no progress output at all
   bool inputIsTerminal = false;  // questions are asked only on a terminal
   bool errorIsTerminal = false;  // one updating line instead of one line per file
+  bool verbose = false;          // --verbose: each file a copy leaves as it is is named
 };
 
 // The user interface of the command-line tool. Messages go to standard
@@ -49,6 +50,12 @@ class TerminalUserInterface : public UserInterface {
   int MessagesShown() const { return messagesShown_; }
   // Where a stop comes from (the signals caught); none: never stopped.
   void SetStopSource(std::function<bool()> source) { stopSource_ = std::move(source); }
+  // How a question waits for its answer: true once a line can be read,
+  // false when a stop came first (the question then ends as stopped).
+  void SetInputWait(std::function<bool()> wait) { inputWait_ = std::move(wait); }
+  // Whether a stop ended something: a transfer saw it, or a question was
+  // cut short by it.
+  bool StopSeen() const { return stopSeen_; }
 
   void ShowMessage(const std::string& text, MessageIcon icon = MessageIcon::None,
                    const std::string& caption = kAppTitle) override;
@@ -66,9 +73,12 @@ class TerminalUserInterface : public UserInterface {
   void SetProgressPosition(std::uint32_t position) override;
   void SetAnimation(Animation) override {}
   void TransferSucceeded() override;
-  bool StopRequested() override { return stopSource_ && stopSource_(); }
+  bool StopRequested() override;
   // A copy of several files: each line is led by the job's counts.
-  void SetJobProgress(const std::optional<JobProgress>& job) override { job_ = job; }
+  // The time left is the job's.
+  void SetJobProgress(const std::optional<JobProgress>& job) override;
+  // "skipped PATH" with --verbose.
+  void FileSkipped(const std::string& targetPath) override;
 
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
@@ -105,6 +115,9 @@ class TerminalUserInterface : public UserInterface {
   // "[file 2 of 4, 1.2 MB of 20.0 MB] " during a job, else nothing.
   std::string JobPrefix() const;
   static std::optional<std::string> Take(std::deque<std::string>& queue);
+  // The line typed in answer; nullopt at the end of input, or when a stop
+  // came first.
+  std::optional<std::string> ReadAnswer();
 
   std::ostream& err_;
   std::istream& in_;
@@ -113,7 +126,10 @@ class TerminalUserInterface : public UserInterface {
   std::string line_;
   std::optional<Transfer> transfer_;
   std::optional<JobProgress> job_;
+  std::chrono::steady_clock::time_point jobStarted_;
   std::function<bool()> stopSource_;
+  std::function<bool()> inputWait_;
+  bool stopSeen_ = false;
   std::optional<std::string> moved_;  // "NAME  N bytes" of a file not yet confirmed
   bool lineOpen_ = false;
   std::string diskText_;

@@ -28,11 +28,58 @@ const RemoteEntry* FindFile(const EntryList& entries, std::string_view cardName)
 void DeviceOperations::BeginCopyJob() {
   standingAnswer_.reset();
   tally_ = {};
+  merging_ = mergeCopies_;
+  listedBefore_.reset();
+  discounted_.clear();
 }
 
-DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestion& question) {
-  if (mergeCopies_ && question.existing.size == question.incoming.size) {
-    ++tally_.skipped;  // already whole there: a copy run before got it through
+void DeviceOperations::TakeOutOfJob(std::uint64_t bytes) {
+  if (job_ && job_->files > job_->file) {
+    --job_->files;
+    job_->bytes -= std::min(job_->bytes - job_->done, bytes);
+    ui_.SetJobProgress(job_);
+  }
+}
+
+void DeviceOperations::DiscountCurrent(const std::string& source, const FileFacts& target,
+                                       const FileFacts& sourceFacts) {
+  if (merging_ && job_ && TargetIsCurrent(target, sourceFacts) &&
+      discounted_.insert(source).second) {
+    TakeOutOfJob(sourceFacts.size);
+  }
+}
+
+void DeviceOperations::DiscountCurrentOnCard(const std::vector<std::string>& pcFiles,
+                                             const EntryList& present) {
+  for (const std::string& pcPath : pcFiles) {
+    const auto cardName = StorableCardName(LastComponent(pcPath, kPcSeparator));
+    const RemoteEntry* existing = cardName ? FindFile(present, *cardName) : nullptr;
+    const auto facts = existing != nullptr ? PcFileFacts(PathFromUtf8(pcPath)) : std::nullopt;
+    if (facts) {
+      DiscountCurrent(pcPath, CardFileFacts(*existing), *facts);
+    }
+  }
+}
+
+void DeviceOperations::NoteSkipped(const ReplaceQuestion& question, const std::string& source) {
+  ++tally_.skipped;
+  // The job is what remains to be moved: a file left as it is leaves it,
+  // unless merging took it out before the folder's first file moved.
+  if (discounted_.erase(source) == 0) {
+    TakeOutOfJob(question.incoming.size);
+  }
+  std::string where = question.folder;
+  if (!where.empty() && where.back() != '/' && where.back() != '\\') {
+    where += question.onCard ? '\\' : '/';
+  }
+  ui_.FileSkipped(where + question.name);
+}
+
+DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestion& question,
+                                                            const std::string& source) {
+  if (merging_ && TargetIsCurrent(question.existing, question.incoming)) {
+    NoteSkipped(question,
+                source);  // a copy run before got it through, and it has not changed since
     return Existing::Skip;
   }
   ReplaceAnswer answer = standingAnswer_ ? *standingAnswer_ : ui_.AskReplace(question);
@@ -45,7 +92,7 @@ DeviceOperations::Existing DeviceOperations::OnExistingFile(const ReplaceQuestio
       return Existing::Write;
     case ReplaceAnswer::Skip:
     case ReplaceAnswer::SkipAll:
-      ++tally_.skipped;
+      NoteSkipped(question, source);
       return Existing::Skip;
     case ReplaceAnswer::Stop:
       break;
@@ -60,6 +107,10 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
   const std::string name = LastComponent(pcPath, kPcSeparator);
   const auto cardName = StorableCardName(name);
   const RemoteEntry* existing = cardName ? FindFile(present, *cardName) : nullptr;
+  if (cardName) {
+    // The send need not list the folder again to know what it replaces.
+    listedBefore_ = existing != nullptr ? std::optional<RemoteEntry>(*existing) : std::nullopt;
+  }
   if (existing != nullptr) {
     ReplaceQuestion question;
     question.name = Cp949ToUtf8(existing->name);
@@ -68,12 +119,13 @@ bool DeviceOperations::CopyFileToCard(const std::string& pcPath, const std::stri
     question.existing = CardFileFacts(*existing);
     question.incoming = PcFileFacts(PathFromUtf8(pcPath)).value_or(FileFacts{});
     // A skipped file is a copy that went on; a stop ends it.
-    if (const Existing decided = OnExistingFile(question); decided != Existing::Write) {
+    if (const Existing decided = OnExistingFile(question, pcPath); decided != Existing::Write) {
       return decided == Existing::Skip;
     }
   }
   const bool ok = UploadFile(pcPath, consoleFolder, false);
-  tally_.copied += ok ? 1 : 0;
+  listedBefore_.reset();
+  CountCopied(ok);
   return ok;
 }
 
@@ -98,32 +150,47 @@ bool DeviceOperations::CopyFileToPc(const std::string& consolePath, const Remote
     question.existing = *existing;
     question.incoming = listed != nullptr ? CardFileFacts(*listed) : FileFacts{};
     // A skipped file is a copy that went on; a stop ends it.
-    if (const Existing decided = OnExistingFile(question); decided != Existing::Write) {
+    if (const Existing decided = OnExistingFile(question, consolePath);
+        decided != Existing::Write) {
       return decided == Existing::Skip;
     }
   }
   const bool ok = DownloadFile(consolePath, pcFolder, fileName, false);
-  tally_.copied += ok ? 1 : 0;
+  CountCopied(ok);
   return ok;
+}
+
+void DeviceOperations::CountCopied(bool ok) {
+  tally_.copied += ok ? 1 : 0;
+  tally_.stopped = tally_.stopped || (!ok && stopped_);
 }
 
 bool DeviceOperations::EnterCardFolder(const std::string& consoleFolder, EntryList& present) {
   present.clear();
-  if (mergeCopies_) {
+  bool found = false;
+  if (merging_) {
     const std::string parent = ParentWithSeparator(consoleFolder, kConsoleSeparator);
     const std::string name = LastComponent(consoleFolder, kConsoleSeparator);
-    bool found = false;
-    Status result = link_.EntryExists(parent, name, true, found);
+    const Status result = link_.EntryExists(parent, name, true, found);
     if (result != status::kOk) {
       return Fail(StatusFamily::FolderExists, result, false);
     }
-    if (found) {
-      result = link_.ListFolder(present, ConsoleFolder(consoleFolder), ListMode::Full);
-      return result == status::kOk || Fail(StatusFamily::CopyListing, result, false);
-    }
   }
-  // A new folder holds nothing yet.
-  return CreateRemoteFolder(consoleFolder, false);
+  if (!found) {
+    // A new folder holds nothing yet. One there already stops the copy, or,
+    // as the person answers, is merged into from now on.
+    if (CreateRemoteFolder(consoleFolder, false, found)) {
+      return true;
+    }
+    if (!found || ui_.AskMergeFolder(NamedError(text::kSameFolderExists, text::kFolderNameLabel,
+                                                Cp949ToUtf8(consoleFolder))) !=
+                      UserInterface::FolderAnswer::Merge) {
+      return false;
+    }
+    merging_ = true;
+  }
+  const Status result = link_.ListFolder(present, ConsoleFolder(consoleFolder), ListMode::Full);
+  return result == status::kOk || Fail(StatusFamily::CopyListing, result, false);
 }
 
 bool DeviceOperations::EnterPcFolder(const std::string& pcFolder) {

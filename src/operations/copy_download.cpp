@@ -6,6 +6,7 @@
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
 #include "platform/codepage.h"
+#include "platform/utf8_path.h"
 
 namespace zq {
 
@@ -27,6 +28,14 @@ bool DeviceOperations::DownloadFolder(const std::string& consoleFolder,
   Status result = ListForCopy(folder, entries);
   if (result != status::kOk) {
     return Fail(StatusFamily::CopyListing, result, false);
+  }
+  for (const RemoteEntry& entry : entries) {
+    const auto pcName = entry.type == 0 && merging_ ? PcNameOf(entry.name) : std::nullopt;
+    if (const auto target = pcName && IsSafeChildName(*pcName)
+                                ? PcFileFacts(PathFromUtf8(PcChild(pcFolder, *pcName)))
+                                : std::nullopt) {
+      DiscountCurrent(ConsoleChild(folder, entry.name), *target, CardFileFacts(entry));
+    }
   }
   for (const RemoteEntry& entry : entries) {
     if (entry.name == "." || entry.name == "..") {

@@ -1,5 +1,7 @@
 // Paste: the clipboard's items copied into the folder shown, in either direction.
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 #include "operations/device_operations.h"
@@ -90,6 +92,10 @@ bool DeviceOperations::UploadItems(const std::vector<std::string>& copyList,
       if (listed != status::kOk) {
         return Fail(StatusFamily::CopyListing, listed, hideAfterwards);
       }
+      std::vector<std::string> files;
+      std::copy_if(copyList.begin(), copyList.end(), std::back_inserter(files),
+                   [](const std::string& path) { return !EndsWith(path, kPcSeparator); });
+      DiscountCurrentOnCard(files, *present);
     }
     bool ok = EndsWith(item, kPcSeparator) ? UploadFolder(item, folder)
                                            : CopyFileToCard(item, folder, *present);

@@ -9,10 +9,16 @@ namespace zq::text {
 inline constexpr const char* kSameFileExists = "same file already exists";
 inline constexpr const char* kExistingFileLabel = "existing file: ";
 inline constexpr const char* kIncomingFileLabel = "new file: ";
-// The card cannot keep a file's old content while the new one arrives.
+// The card keeps no copy of a file's old content while the new one
+// arrives: a console that writes over it as the data comes loses it.
 inline constexpr const char* kCardReplaceIsFinal =
     "SMC keeps no copy of a file it replaces: if the copy is stopped or fails, "
-    "the old file is lost.";
+    "the old file may be lost.";
+// After a send over a card file that was stopped or failed, when the card
+// still lists the old file as it was.
+inline constexpr const char* kOldFileUnchanged = "the old file in SMC is unchanged";
+// The "same folder already exists" of a copy offers to copy into it.
+inline constexpr const char* kMergeButton = "Merge";
 // The question's answers.
 inline constexpr const char* kReplaceButton = "Replace";
 inline constexpr const char* kSkipButton = "Skip";

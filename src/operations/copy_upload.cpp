@@ -1,6 +1,8 @@
 // Copying from the PC to the console's card.
 #include <filesystem>
+#include <system_error>
 
+#include "operations/copy_texts.h"
 #include "operations/device_operations.h"
 #include "operations/name_rules.h"
 #include "operations/operation_texts.h"
@@ -30,6 +32,15 @@ bool DeviceOperations::UploadFolder(const std::string& pcFolder, const std::stri
   if (!entries) {
     return FailWith(text::kFailedToOpenFile, false);
   }
+  if (merging_) {
+    std::vector<std::string> files;
+    for (const PcEntry& entry : *entries) {
+      if (!entry.isFolder) {
+        files.push_back(PcChild(folder, entry.name));
+      }
+    }
+    DiscountCurrentOnCard(files, present);
+  }
   for (const PcEntry& entry : *entries) {
     std::string path = PcChild(folder, entry.name);
     bool ok = entry.isFolder ? UploadFolder(path, consoleFolder)
@@ -58,14 +69,20 @@ bool DeviceOperations::UploadFile(const std::string& pcPath, const std::string& 
     HideIf(hideAfterwards);
     return false;
   }
-  Status result = link_.TransferFile(pcPath, ConsoleFolder(consoleFolder), *cardName,
-                                     Direction::ToConsole, StartShowing(name), ProgressShowing());
+  std::error_code sizeError;
+  const std::uint64_t size = std::filesystem::file_size(PathFromUtf8(pcPath), sizeError);
+  bool oldFileKept = false;
+  const Status result = SendToCard(
+      consoleFolder, *cardName, sizeError ? 0 : size,
+      [&] {
+        return link_.TransferFile(pcPath, ConsoleFolder(consoleFolder), *cardName,
+                                  Direction::ToConsole, StartShowing(name), ProgressShowing());
+      },
+      oldFileKept);
   NotePcFailure(result, pcPath);
-  if (result == status::kStopped) {
-    RemoveStoppedPart(consoleFolder, *cardName);
-  }
   if (result != status::kOk) {
-    return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
+    return FailSend(result, oldFileKept, Cp949ToUtf8(ConsoleChild(consoleFolder, *cardName)),
+                    hideAfterwards);
   }
   ui_.TransferSucceeded();
   HideIf(hideAfterwards);
@@ -81,17 +98,45 @@ bool DeviceOperations::UploadBuffer(std::span<const std::uint8_t> bytes,
     HideIf(hideAfterwards);
     return false;
   }
-  Status result = link_.SendFile(bytes, ConsoleFolder(consoleFolder), fileName,
-                                 StartShowing(Cp949ToUtf8(fileName)), ProgressShowing());
-  if (result == status::kStopped) {
-    RemoveStoppedPart(consoleFolder, fileName);
-  }
+  bool oldFileKept = false;
+  const Status result = SendToCard(
+      consoleFolder, fileName, bytes.size(),
+      [&] {
+        return link_.SendFile(bytes, ConsoleFolder(consoleFolder), fileName,
+                              StartShowing(Cp949ToUtf8(fileName)), ProgressShowing());
+      },
+      oldFileKept);
   if (result != status::kOk) {
-    return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
+    return FailSend(result, oldFileKept, Cp949ToUtf8(ConsoleChild(consoleFolder, fileName)),
+                    hideAfterwards);
   }
   ui_.TransferSucceeded();
   HideIf(hideAfterwards);
   return true;
+}
+
+Status DeviceOperations::SendToCard(const std::string& consoleFolder, const std::string& cardName,
+                                    std::uint64_t size, const std::function<Status()>& send,
+                                    bool& oldFileKept) {
+  const ListedBefore before = ListBeforeSend(consoleFolder, cardName);
+  const Status result = send();
+  oldFileKept =
+      result != status::kOk && SettleUnfinishedSend(consoleFolder, cardName, before, size, result);
+  return result;
+}
+
+bool DeviceOperations::FailSend(Status result, bool oldFileKept, const std::string& shownPath,
+                                bool hideAfterwards) {
+  if (!oldFileKept) {
+    return Fail(StatusFamily::FileTransfer, result, hideAfterwards);
+  }
+  stopped_ = result == status::kStopped;
+  const std::string message = result == status::kIoFailed && link_.ConsoleLeft()
+                                  ? std::string(text::kConsoleEndedTransfer)
+                                  : StatusMessage(StatusFamily::FileTransfer, result);
+  return FailWith(
+      NamedError(message + "\n" + text::kOldFileUnchanged, text::kFileNameLabel, shownPath),
+      hideAfterwards);
 }
 
 }  // namespace zq

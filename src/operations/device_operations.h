@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,12 +80,14 @@ class DeviceOperations {
 
   // What a copy (UploadItems, DownloadItems) does with what is at its target
   // already. A file of the same name is written over only as the person
-  // answers AskReplace. Merging (the command line's --merge) also copies
-  // into folders that exist, where files already whole (the same size) are
-  // skipped without a question; without it such a folder stops the copy.
+  // answers AskReplace. Merging (the command line's --merge, the window's
+  // Merge) also copies into folders that exist, where a file of the same
+  // size that is not older than its source (TargetIsCurrent) is skipped
+  // without a question; without it such a folder stops the copy, unless the
+  // person answers its message with Merge.
   void SetMergeCopies(bool merge) { mergeCopies_ = merge; }
   // The files the last copy wrote and skipped, and whether the person
-  // stopped it at the question.
+  // stopped it (at the question, or while a file moved).
   struct CopyTally {
     int copied = 0;
     int skipped = 0;
@@ -95,6 +99,9 @@ class DeviceOperations {
   // RemoveFolderNode) run only once the console confirmed the change, with
   // the console path (CP949) followed by a backslash.
   bool CreateRemoteFolder(const std::string& fullPath, bool hideAfterwards);
+  // The same; a folder of that name there already is reported through
+  // `exists` instead of its message.
+  bool CreateRemoteFolder(const std::string& fullPath, bool hideAfterwards, bool& exists);
   bool RemoveRemoteFile(const std::string& fullPath, bool hideAfterwards);
   bool RemoveRemoteFolder(const std::string& fullPathWithoutSeparator, bool hideAfterwards);
   bool RemoveRemoteItems(const std::vector<std::string>& removalList, bool hideAfterwards);
@@ -132,7 +139,8 @@ class DeviceOperations {
   // A copy's files that meet a name already taken (copy_conflicts.cpp).
   enum class Existing { Write, Skip, Stop };
   void BeginCopyJob();
-  Existing OnExistingFile(const ReplaceQuestion& question);
+  // `source` names the file the copy brings (its PC or console path).
+  Existing OnExistingFile(const ReplaceQuestion& question, const std::string& source);
   // One file of a copy into a card folder whose entries are `present`, or
   // into a PC folder; false when it failed or the person stopped the copy.
   bool CopyFileToCard(const std::string& pcPath, const std::string& consoleFolder,
@@ -153,8 +161,33 @@ class DeviceOperations {
   // person asked to stop.
   int Started(const std::string& shownName, std::uint32_t size);
   int Progressed(const TransferProgress& progress);
-  // After a send stopped inside its data: the card keeps nothing of the file.
-  void RemoveStoppedPart(const std::string& consoleFolder, const std::string& cardName);
+  // What the card listed under a name before a send over it: nullopt when
+  // the listing could not be read, an empty entry when the name was free.
+  using ListedBefore = std::optional<std::optional<RemoteEntry>>;
+  ListedBefore ListBeforeSend(const std::string& consoleFolder, const std::string& cardName);
+  // After a send that was stopped or failed once data went out: the card's
+  // listing decides. The file listed before, unchanged, is left alone (true);
+  // anything else under the name is removed, after a failure only when it
+  // is not of the whole size sent (a part).
+  bool SettleUnfinishedSend(const std::string& consoleFolder, const std::string& cardName,
+                            const ListedBefore& before, std::uint64_t size, Status result);
+  // A send's status shown: the family's message, and when the card still
+  // holds the old file, a word saying so.
+  bool FailSend(Status result, bool oldFileKept, const std::string& shownPath, bool hideAfterwards);
+  Status SendToCard(const std::string& consoleFolder, const std::string& cardName,
+                    std::uint64_t size, const std::function<Status()>& send, bool& oldFileKept);
+  // A file left as it was by a copy: counted, told, and taken out of the job.
+  void NoteSkipped(const ReplaceQuestion& question, const std::string& source);
+  void TakeOutOfJob(std::uint64_t bytes);
+  // Before the first file of a target folder moves, merging takes out of the
+  // job the files it will leave as they are, so every count shown is of what
+  // moves: the PC files bound for a card folder listing `present`, or one
+  // source whose target's facts are known.
+  void DiscountCurrentOnCard(const std::vector<std::string>& pcFiles, const EntryList& present);
+  void DiscountCurrent(const std::string& source, const FileFacts& target,
+                       const FileFacts& sourceFacts);
+  // A file of a copy written (ok), or not: a stop inside it stops the copy.
+  void CountCopied(bool ok);
   // The job of a copy list of a folder or of several items, walked before
   // the first write and shown. A download's walk lists the card, and keeps
   // each folder's listing for the copy that follows (one listing per
@@ -174,13 +207,16 @@ class DeviceOperations {
   UserInterface& ui_;
   std::optional<PcFailure> pcFailure_;
   bool mergeCopies_ = false;
+  bool merging_ = false;              // this copy merges: the option, or the person's Merge
+  ListedBefore listedBefore_;         // the next send's target, when the copy listed it
+  std::set<std::string> discounted_;  // sources taken out of the job before their turn
   std::optional<ReplaceAnswer> standingAnswer_;  // Replace all or Skip all
   CopyTally tally_;
   std::optional<JobProgress> job_;
   std::uint64_t jobBase_ = 0;                // the job's bytes before the file moving now
   std::map<std::string, EntryList> walked_;  // listings of a download's walk, by folder
   bool stopped_ = false;
-  bool stoppedInside_ = false;  // the stop came after data went out
+  bool dataSent_ = false;  // a packet of the file's data went out
 };
 
 }  // namespace zq

@@ -16,6 +16,16 @@ constexpr std::array<const char*, 5> kStandardFolders = {"zq:\\GAME", "zq:\\MP3"
 }  // namespace
 
 bool DeviceOperations::CreateRemoteFolder(const std::string& fullPath, bool hideAfterwards) {
+  bool exists = false;
+  if (CreateRemoteFolder(fullPath, hideAfterwards, exists)) {
+    return true;
+  }
+  return exists ? FailWith(text::kSameFolderExists, hideAfterwards) : false;
+}
+
+bool DeviceOperations::CreateRemoteFolder(const std::string& fullPath, bool hideAfterwards,
+                                          bool& exists) {
+  exists = false;
   WaitCursor wait(ui_);
   std::string path = WithoutSeparator(fullPath, kConsoleSeparator);
   std::string parent = ParentWithSeparator(path, kConsoleSeparator);
@@ -34,7 +44,8 @@ bool DeviceOperations::CreateRemoteFolder(const std::string& fullPath, bool hide
     return Fail(StatusFamily::FolderExists, result, hideAfterwards);
   }
   if (found) {
-    return FailWith(text::kSameFolderExists, hideAfterwards);
+    exists = true;  // the caller says so
+    return false;
   }
   result = link_.CreateFolder(path);
   if (result != status::kOk) {

@@ -46,6 +46,13 @@ std::string ReplaceQuestionDetail(const ReplaceQuestion& question) {
   return detail;
 }
 
+bool TargetIsCurrent(const FileFacts& target, const FileFacts& source) {
+  // Both dates read "YYYY-MM-DD HH:MM" in local time: their text order is
+  // their time order.
+  return target.size == source.size && !target.date.empty() && !source.date.empty() &&
+         target.date >= source.date;
+}
+
 FileFacts CardFileFacts(const RemoteEntry& entry) {
   FileFacts facts;
   facts.size = entry.size;

@@ -38,6 +38,11 @@ std::string ReplaceQuestionText(const ReplaceQuestion& question);
 // replaced file cannot come back.
 std::string ReplaceQuestionDetail(const ReplaceQuestion& question);
 
+// Whether a merging copy may leave the file at the target as it is: the
+// same size, and not older than the source. Dates are compared as the card
+// lists them, to the minute; a file whose date is unknown is not current.
+bool TargetIsCurrent(const FileFacts& target, const FileFacts& source);
+
 // The facts of a listed card file, and of whatever holds a PC path (nullopt
 // when nothing does); only a regular file has a size.
 FileFacts CardFileFacts(const RemoteEntry& entry);

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "operations/device_operations.h"
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
 #include "operations/pc_folder.h"
+#include "platform/card_text.h"
 #include "platform/utf8_path.h"
 
 namespace zq {
@@ -31,6 +33,16 @@ void CountPcItem(const std::filesystem::path& path, bool folder, int depth, JobP
   for (const PcEntry& entry : entries.value_or(std::vector<PcEntry>{})) {
     CountPcItem(path / PathFromUtf8(entry.name), entry.isFolder, depth + 1, job);
   }
+}
+
+// The file listed under a card name (compared as the card does), if any.
+std::optional<RemoteEntry> ListedFile(const EntryList& entries, std::string_view cardName) {
+  for (const RemoteEntry& entry : entries) {
+    if (entry.type == 0 && SameCardNameIgnoringCase(entry.name, cardName)) {
+      return entry;
+    }
+  }
+  return std::nullopt;
 }
 
 // Whether a copy list is a job of its own: a folder, or more than one item.
@@ -72,28 +84,56 @@ int DeviceOperations::Progressed(const TransferProgress& progress) {
     job_->bytes = std::max(job_->bytes, job_->done);
     ui_.SetJobProgress(job_);
   }
+  dataSent_ = true;
   ui_.SetProgressPosition(progress.done);
   ui_.SetByteCounter(ByteCounter(progress.done, progress.total));
-  if (ui_.StopRequested()) {
-    stoppedInside_ = true;
-    return status::kStopped;
-  }
-  return status::kGoOn;
+  return ui_.StopRequested() ? status::kStopped : status::kGoOn;
 }
 
-void DeviceOperations::RemoveStoppedPart(const std::string& consoleFolder,
-                                         const std::string& cardName) {
-  if (!stoppedInside_) {
-    return;  // stopped before its first packet: nothing of it went out
+DeviceOperations::ListedBefore DeviceOperations::ListBeforeSend(const std::string& consoleFolder,
+                                                                const std::string& cardName) {
+  if (listedBefore_) {
+    return std::exchange(listedBefore_, std::nullopt);  // the copy's own listing
   }
-  // A console may keep what it had taken of the file; the next command goes
-  // out on a fresh session. What fails here is not shown: the stop's own
-  // message is the only one.
-  bool found = false;
-  if (link_.EntryExists(ConsoleFolder(consoleFolder), cardName, false, found) == status::kOk &&
-      found) {
-    link_.RemoveFile(ConsoleChild(consoleFolder, cardName));
+  EntryList entries;
+  if (link_.ListFolder(entries, ConsoleFolder(consoleFolder), ListMode::Full) != status::kOk) {
+    return std::nullopt;  // the send reports what is wrong
   }
+  return ListedFile(entries, cardName);
+}
+
+bool DeviceOperations::SettleUnfinishedSend(const std::string& consoleFolder,
+                                            const std::string& cardName, const ListedBefore& before,
+                                            std::uint64_t size, Status result) {
+  if (!dataSent_) {
+    return false;  // ended before its first packet of data: nothing of it went out
+  }
+  // A console may keep what it had taken of the file, or write a file only
+  // once whole and keep the old one meanwhile; the next command goes out on a
+  // fresh session. What fails here is not shown: the send's own message is
+  // the only one.
+  EntryList entries;
+  if (link_.ListFolder(entries, ConsoleFolder(consoleFolder), ListMode::Full) != status::kOk) {
+    return false;
+  }
+  const std::optional<RemoteEntry> now = ListedFile(entries, cardName);
+  if (!now) {
+    return false;
+  }
+  const auto same = [](const RemoteEntry& a, const RemoteEntry& b) {
+    return a.size == b.size && a.year == b.year && a.month == b.month && a.day == b.day &&
+           a.hour == b.hour && a.minute == b.minute;
+  };
+  if (before && *before && same(**before, *now)) {
+    return true;  // the console kept the old file as it was
+  }
+  // A failure after the last packet may have left the whole new file: it
+  // stays, as a copy that went through. A stop leaves nothing the person
+  // stopped.
+  if (result == status::kStopped || now->size != size) {
+    link_.RemoveFile(ConsoleChild(consoleFolder, now->name));
+  }
+  return false;
 }
 
 void DeviceOperations::BeginUploadJob(const std::vector<std::string>& copyList) {

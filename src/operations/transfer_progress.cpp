@@ -15,7 +15,7 @@ int DeviceOperations::TransferProgressed(const TransferProgress& progress) {
 
 void DeviceOperations::PrepareTransferWindow() {
   stopped_ = false;
-  stoppedInside_ = false;
+  dataSent_ = false;
   ui_.SetAnimation(Animation::Transfer);
   ui_.SetStoppable(true);
   ui_.ShowProgress();

@@ -54,6 +54,18 @@ class UserInterface {
   // Before a copy writes over a file of the same name: Replace, Skip,
   // Replace all, Skip all or Stop.
   virtual ReplaceAnswer AskReplace(const ReplaceQuestion& question) = 0;
+  // A copy met a card folder of the same name: `text` says so and names it.
+  // OK ends the copy there, as the message alone does; Merge copies into
+  // that folder (and any other the copy meets). A front end without a
+  // Merge shows the message.
+  enum class FolderAnswer { Ok, Merge };
+  virtual FolderAnswer AskMergeFolder(const std::string& text) {
+    ShowMessage(text);
+    return FolderAnswer::Ok;
+  }
+  // A copy left a file at its target as it was (merging found it current,
+  // or the person chose Skip); `targetPath` as the person knows it.
+  virtual void FileSkipped(const std::string& targetPath) { (void)targetPath; }
 
   // The modeless progress window.
   virtual void ShowProgress() = 0;

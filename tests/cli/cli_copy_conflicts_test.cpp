@@ -48,7 +48,7 @@ TEST_F(CliCopyConflictsTest, PutReplacesAsCpDoes) {
                            "existing file: 3 bytes, ") != std::string::npos,
               c.asked)
         << run.err;
-    EXPECT_EQ(run.err.find("the old file is lost") != std::string::npos, c.asked);
+    EXPECT_EQ(run.err.find("the old file may be lost") != std::string::npos, c.asked);
   }
 }
 
@@ -89,12 +89,30 @@ TEST_F(CliCopyConflictsTest, MergeFinishesAPutThatFailedHalfWay) {
   EXPECT_EQ(failed.exitStatus, 1);
   EXPECT_FALSE(fs::exists(Card() / "GAME" / "TREE" / "D.TXT"));
   const CliRun again = Cli({"-q", "put", Utf8OfPath(Pc() / "TREE"), "zq:\\GAME"});
-  EXPECT_EQ(again.err, "same folder already exists\n");
+  EXPECT_EQ(again.err, "same folder already exists\nfolder name : zq:\\GAME\\TREE\n");
 
   const CliRun merged = Cli({"-q", "put", "--merge", Utf8OfPath(Pc() / "TREE"), "zq:\\GAME"});
   EXPECT_EQ(merged.exitStatus, 0) << merged.err;
   EXPECT_EQ(merged.out, "copied 3, skipped 2, failed 0\n");
   EXPECT_TRUE(Tree(Card() / "GAME" / "TREE") == original);
+}
+
+// Files --merge leaves are named with --verbose and leave the job's counts:
+// the one file copied is the whole job.
+TEST_F(CliCopyConflictsTest, MergeNamesTheFilesItSkipsAndCountsOnlyTheRest) {
+  StartConsole();
+  for (const char* name : {"A.SAV", "B.SAV", "C.SAV"}) {
+    WriteText(Pc() / "TREE" / name, std::string(1000, name[0]));
+  }
+  for (const char* name : {"A.SAV", "B.SAV"}) {  // copied after the PC's were written
+    WriteText(Card() / "GAME" / "TREE" / name, std::string(1000, name[0]));
+  }
+  const CliRun run = Cli({"put", "--merge", "-v", Utf8OfPath(Pc() / "TREE"), "zq:\\GAME"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_THAT(run.out, ::testing::EndsWith("copied 1, skipped 2, failed 0\n"));
+  EXPECT_THAT(run.err, HasSubstr("skipped zq:\\GAME\\TREE\\A.SAV\n"));
+  EXPECT_THAT(run.err, HasSubstr("skipped zq:\\GAME\\TREE\\B.SAV\n"));
+  EXPECT_THAT(run.err, HasSubstr("[file 1 of 1, 1000 of 1000 bytes] C.SAV  1000 bytes\n"));
 }
 
 TEST_F(CliCopyConflictsTest, MergeFinishesAGetThatFailedHalfWay) {

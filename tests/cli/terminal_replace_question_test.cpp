@@ -48,6 +48,21 @@ TEST(TerminalReplaceQuestionTest, TheTerminalsReplyIsTheAnswer) {
   }
 }
 
+// The first Ctrl-C ends the wait for an answer: the question stops the copy,
+// and the stop is the run's.
+TEST(TerminalReplaceQuestionTest, AStopEndsTheWaitForAnAnswer) {
+  std::ostringstream err;
+  std::istringstream in("y\n");
+  TerminalOptions options;
+  options.inputIsTerminal = true;
+  TerminalUserInterface ui(err, in, options);
+  ui.SetExistingFiles(ExistingFiles::Ask);
+  ui.SetInputWait([] { return false; });
+  EXPECT_EQ(ui.AskReplace(CardQuestion()), ReplaceAnswer::Stop);
+  EXPECT_EQ(ui.Ask("do you want to install 'X'?", Buttons::YesNo), Answer::No);
+  EXPECT_TRUE(ui.StopSeen());
+}
+
 // Without -i nothing is asked: cp replaces, -n leaves the file.
 TEST(TerminalReplaceQuestionTest, WithoutInteractiveNothingIsAsked) {
   const struct {

@@ -121,6 +121,34 @@ void NoteAndPressEnter(BoxSeen& seen) {
   });
 }
 
+// A copy's "same folder already exists" keeps its OK, the button of Enter and
+// Escape, and offers Merge beside it.
+TEST(QtUserInterfaceTest, AFolderThatExistsOffersMerge) {
+  ProgressWindow progress;
+  QtUserInterface ui(progress);
+  for (const bool merge : {false, true}) {
+    QStringList buttons;
+    QTimer::singleShot(0, [&buttons, merge] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text();
+        if (merge && button->text() == "Merge") {
+          button->click();
+        }
+      }
+      EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Ok));
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+      if (!merge) {
+        box->escapeButton()->click();
+      }
+    });
+    EXPECT_EQ(ui.AskMergeFolder("same folder already exists\nfolder name : zq:\\GAME\\SAVES"),
+              merge ? UserInterface::FolderAnswer::Merge : UserInterface::FolderAnswer::Ok);
+    EXPECT_EQ(buttons.size(), 2) << buttons.join(", ").toStdString();
+  }
+}
+
 // Enter on a question that would erase data answers Cancel; every box has
 // its standard icon.
 TEST(QtUserInterfaceTest, DangerousQuestionsDefaultToCancelAndBoxesCarryTheirIcon) {

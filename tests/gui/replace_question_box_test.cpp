@@ -87,7 +87,7 @@ TEST(ReplaceQuestionBoxTest, TheBoxTellsBothFiles) {
                            "new file: 18 bytes, 2026-12-13 09:00",
                            0),
               0u);
-    EXPECT_EQ(detail.find("the old file is lost") != std::string::npos, onCard);
+    EXPECT_EQ(detail.find("the old file may be lost") != std::string::npos, onCard);
     EXPECT_EQ(box.icon(), onCard ? QMessageBox::Warning : QMessageBox::Question);
     std::vector<std::string> texts;
     for (QAbstractButton* button : box.buttons()) {

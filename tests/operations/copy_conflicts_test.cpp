@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "console_fixture.h"
 #include "operations/case_collisions.h"
@@ -125,7 +126,7 @@ TEST_F(CopyConflicts, TheQuestionTellsBothFiles) {
                              0),
             0u)
       << cardDetail;
-  EXPECT_NE(cardDetail.find("the old file is lost"), std::string::npos);
+  EXPECT_NE(cardDetail.find("the old file may be lost"), std::string::npos);
 
   ui.ClearLog();
   ui.ScriptReplace(ReplaceAnswer::Skip);
@@ -150,7 +151,8 @@ TEST_F(CopyConflicts, FoldersKeepTheirOwnRules) {
 
   EXPECT_FALSE(ops.UploadItems({AsFolder(pc / "SAVES")}, "zq:\\GAME\\", true));
   EXPECT_FALSE(ops.DownloadItems({"zq:\\GAME\\SAVES\\"}, AsFolder(pc.Path()), true));
-  EXPECT_EQ(ui.Messages(), (Lines{"same folder already exists", "failed to craete folder"}));
+  EXPECT_EQ(ui.Messages(), (Lines{"same folder already exists\nfolder name : zq:\\GAME\\SAVES",
+                                  "failed to craete folder"}));
   EXPECT_TRUE(ui.ReplaceQuestions().empty());
 }
 
@@ -288,6 +290,85 @@ TEST_F(CopyConflicts, AMergingDownloadFinishesACopyThatStoppedHalfWay) {
   }
   EXPECT_EQ(merging.LastCopyTally().skipped, whole);
   EXPECT_EQ(merging.LastCopyTally().copied, 5 - whole);
+}
+
+// Merging skips a file only when the target's copy is as big and not older
+// than its source, both ways; a skipped file leaves the job and is named.
+TEST_F(CopyConflicts, MergingSkipsOnlyACopyThatIsCurrent) {
+  const auto now = fs::file_time_type::clock::now();
+  for (const char* name : {"SAME.SAV", "OLD.SAV", "NEW.SAV"}) {
+    WriteFile(pc / "SAVES" / name, 100, 'n');
+  }
+  WriteFile(Card("GAME/SAVES/SAME.SAV"), 100, 'n');
+  WriteFile(Card("GAME/SAVES/OLD.SAV"), 100, 'o');  // a save changed on the PC since
+  fs::last_write_time(Card("GAME/SAVES/OLD.SAV"), now - std::chrono::hours(48));
+  ops.SetMergeCopies(true);
+  ui.ScriptReplace(ReplaceAnswer::Replace);
+  EXPECT_TRUE(ops.UploadItems({AsFolder(pc / "SAVES")}, "zq:\\GAME\\", true));
+  EXPECT_EQ(ui.LogOf("replace"), Lines{"replace: OLD.SAV"});
+  EXPECT_EQ(ReadFile(Card("GAME/SAVES/OLD.SAV")), std::string(100, 'n'));
+  EXPECT_EQ(ui.Skipped(), Lines{"zq:\\GAME\\SAVES\\SAME.SAV"});
+  for (const JobProgress& job : ui.Jobs()) {  // from the first file on: what will move
+    EXPECT_TRUE(job.file == 0 || job.files == 2u) << job.file << " of " << job.files;
+  }
+  const JobProgress last = ui.Jobs().back();  // the job ends at its end
+  EXPECT_EQ(std::tie(last.file, last.files, last.bytes, last.done),
+            std::make_tuple(2u, 2u, std::uint64_t{200}, std::uint64_t{200}));
+
+  for (const char* name : {"SAME.SAV", "OLD.SAV", "NEW.SAV"}) {
+    fs::last_write_time(Card("GAME/SAVES") / name, now - std::chrono::hours(1));
+  }
+  fs::last_write_time(pc / "SAVES" / "OLD.SAV", now - std::chrono::hours(48));
+  ui.ClearLog();
+  ui.ScriptReplace(ReplaceAnswer::Skip);
+  EXPECT_TRUE(ops.DownloadItems({"zq:\\GAME\\SAVES\\"}, AsFolder(pc.Path()), true));
+  EXPECT_EQ(ui.LogOf("replace"), Lines{"replace: OLD.SAV"});
+  EXPECT_EQ(ui.Skipped().size(), 3u);
+  EXPECT_EQ(ui.Jobs().back().files, 0u);
+  EXPECT_EQ(ops.LastCopyTally().skipped, 3);
+}
+
+// The copy's "same folder already exists" names the folder; OK ends the copy
+// there, Merge goes into it (and the folders in it) by the merging rule.
+TEST_F(CopyConflicts, MergeAnswersAFolderThatExists) {
+  WriteFile(pc / "SAVES" / "A.SAV", 10);
+  WriteFile(pc / "SAVES" / "SUB" / "B.SAV", 20);
+  ASSERT_TRUE(ops.UploadItems({AsFolder(pc / "SAVES")}, "zq:\\GAME\\", true));
+  fs::remove(Card("GAME/SAVES/SUB/B.SAV"));
+  WriteFile(pc / "SAVES" / "C.SAV", 30);
+  const Lines message = {"same folder already exists\nfolder name : zq:\\GAME\\SAVES"};
+  ui.ClearLog();
+  EXPECT_FALSE(ops.UploadItems({AsFolder(pc / "SAVES")}, "zq:\\GAME\\", true));
+  EXPECT_EQ(ui.Messages(), message);
+  EXPECT_FALSE(fs::exists(Card("GAME/SAVES/C.SAV")));
+
+  ui.ClearLog();
+  ui.ScriptMergeFolder(UserInterface::FolderAnswer::Merge);
+  EXPECT_TRUE(ops.UploadItems({AsFolder(pc / "SAVES")}, "zq:\\GAME\\", true));
+  EXPECT_EQ(ui.Messages(), message);
+  EXPECT_TRUE(ui.ReplaceQuestions().empty());
+  EXPECT_EQ(ops.LastCopyTally().copied, 2);  // B and C
+  EXPECT_EQ(ops.LastCopyTally().skipped, 1);
+  EXPECT_EQ(ReadFile(Card("GAME/SAVES/SUB/B.SAV")), std::string(20, 'x'));
+  EXPECT_EQ(ui.UnusedScript(), 0u);
+}
+
+TEST(TargetIsCurrent, SameSizeAndNotOlderToTheMinute) {
+  const struct {
+    FileFacts target;
+    FileFacts source;
+    bool current;
+  } cases[] = {
+      {{100, "2026-12-08 18:43"}, {100, "2026-12-08 18:43"}, true},   // within the minute
+      {{100, "2026-12-09 08:00"}, {100, "2026-12-08 18:43"}, true},   // newer
+      {{100, "2026-12-08 18:42"}, {100, "2026-12-08 18:43"}, false},  // older
+      {{100, "2026-12-08 18:43"}, {99, "2026-12-08 18:43"}, false},   // another size
+      {{100, ""}, {100, "2026-12-08 18:43"}, false},                  // date unknown
+      {{100, "2026-12-08 18:43"}, {100, ""}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TargetIsCurrent(c.target, c.source), c.current) << c.target.date << c.source.date;
+  }
 }
 
 // Merging never follows a PC link out of the folder the person chose.

@@ -126,8 +126,10 @@ TEST_F(CopyFailures, ListedNamesThatCannotBePcFilesStopTheCopy) {
     const fs::path into = pc / ("run" + std::to_string(run++));
     fs::create_directory(into);
     ui.ClearLog();
-    std::vector<std::uint8_t> patch{c.type, static_cast<std::uint8_t>(c.name.size())};
-    patch.insert(patch.end(), c.name.begin(), c.name.end());
+    std::vector<std::uint8_t> patch(2 + c.name.size());
+    patch[0] = c.type;
+    patch[1] = static_cast<std::uint8_t>(c.name.size());
+    std::copy(c.name.begin(), c.name.end(), patch.begin() + 2);
     console.Console().AddFault(emu::Fault::Patch(0x95, 0, 1, patch));
     const bool copied = ops.DownloadItems({"zq:\\GAME\\X\\"}, AsFolder(into), true);
     const std::string message = c.message;

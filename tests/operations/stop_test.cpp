@@ -27,26 +27,42 @@ class Stop : public ConsoleFixture {
 };
 
 // Each stop ends with one "process canceled", nothing half-done on either
-// side, what was copied before kept, and the link in step.
+// side, what was copied before kept, and the link in step. A card file being
+// replaced that the console kept as it was is left alone, and said so.
 TEST_F(Stop, EachCopyStopsAtThePacketAndLeavesNothingHalfDone) {
   const std::string big(300000, 'n');  // crosses the 262144-byte block
+  const std::string kept =
+      "process canceled\nthe old file in SMC is unchanged\nfile name : zq:\\GAME\\BIG.BIN";
+  const std::vector<std::uint8_t> bytes(big.begin(), big.end());
   struct Case {
     const char* what;
     int packets;  // progress shown before the Stop is pressed
     std::function<void()> setUp;
     std::function<bool()> copy;
     std::function<void()> check;
+    std::string message = "process canceled";
   };
   const Case cases[] = {
       {"upload of a new file", 20, [&] { WriteFile(pc / "BIG.BIN", big.size(), 'n'); },
        [&] { return ops.UploadItems({(pc / "BIG.BIN").generic_string()}, "zq:\\GAME\\", true); },
        [&] { EXPECT_FALSE(fs::exists(Card("GAME/BIG.BIN"))); }},
-      // The one case where the old content cannot come back: what the
-      // console took of the new one is not kept either.
-      {"upload over a card file", 20,
+      {"upload over a card file the console kept", 20,
        [&] {
          WriteFile(pc / "BIG.BIN", big.size(), 'n');
          WriteFile(Card("GAME/BIG.BIN"), 10, 'o');
+       },
+       [&] { return ops.UploadItems({(pc / "BIG.BIN").generic_string()}, "zq:\\GAME\\", true); },
+       [&] { EXPECT_EQ(ReadFile(Card("GAME/BIG.BIN")), "oooooooooo"); }, kept},
+      {"a package's send over a card file the console kept", 20,
+       [&] { WriteFile(Card("GAME/BIG.BIN"), 10, 'o'); },
+       [&] { return ops.UploadBuffer(bytes, "zq:\\GAME", "BIG.BIN", true); },
+       [&] { EXPECT_EQ(ReadFile(Card("GAME/BIG.BIN")), "oooooooooo"); }, kept},
+      // A console that writes as the data comes: its part goes.
+      {"upload over a card file the console wrote over", 20,
+       [&] {
+         WriteFile(pc / "BIG.BIN", big.size(), 'n');
+         WriteFile(Card("GAME/BIG.BIN"), 10, 'o');
+         ui.onPacket = [&] { WriteFile(Card("GAME/BIG.BIN"), 7, 'n'); };
        },
        [&] { return ops.UploadItems({(pc / "BIG.BIN").generic_string()}, "zq:\\GAME\\", true); },
        [&] { EXPECT_FALSE(fs::exists(Card("GAME/BIG.BIN"))); }},
@@ -71,6 +87,9 @@ TEST_F(Stop, EachCopyStopsAtThePacketAndLeavesNothingHalfDone) {
          EXPECT_EQ(ReadFile(Card("GAME/SAVES/A.SAV")), std::string(1000, 'A'));
          EXPECT_FALSE(fs::exists(Card("GAME/SAVES/B.SAV")));
          EXPECT_FALSE(fs::exists(Card("GAME/SAVES/C.SAV")));
+         // Counted as stopped, not failed.
+         EXPECT_EQ(ops.LastCopyTally().copied, 1);
+         EXPECT_TRUE(ops.LastCopyTally().stopped);
        }},
       {"download of a folder", 6,
        [&] {
@@ -98,8 +117,9 @@ TEST_F(Stop, EachCopyStopsAtThePacketAndLeavesNothingHalfDone) {
     ui.ScriptReplace(ReplaceAnswer::Replace);
     EXPECT_FALSE(c.copy());
     EXPECT_TRUE(ops.Stopped());
-    EXPECT_EQ(ui.Messages(), (Lines{"process canceled"}));
+    EXPECT_EQ(ui.Messages(), (Lines{c.message}));
     EXPECT_FALSE(ui.Progress().visible);
+    ui.onPacket = nullptr;
     c.check();
     ui.ClearLog();
     ExpectNextCommandServed();

@@ -40,6 +40,7 @@ void FakeUserInterface::ClearLog() {
   log_.clear();
   calls_.clear();
   replaceQuestions_.clear();
+  skipped_.clear();
 }
 
 void FakeUserInterface::ShowMessage(const std::string& text, MessageIcon icon,
@@ -77,6 +78,16 @@ ReplaceAnswer FakeUserInterface::AskReplace(const ReplaceQuestion& question) {
   }
   ADD_FAILURE() << "unscripted replace question: " << question.name;
   return ReplaceAnswer::Skip;
+}
+
+UserInterface::FolderAnswer FakeUserInterface::AskMergeFolder(const std::string& text) {
+  Record(Call{"message", text, MessageIcon::None, kAppTitle, Buttons::Ok});
+  if (mergeAnswers_.empty()) {
+    return FolderAnswer::Ok;
+  }
+  const FolderAnswer answer = mergeAnswers_.front();
+  mergeAnswers_.pop_front();
+  return answer;
 }
 
 void FakeUserInterface::ShowProgress() {

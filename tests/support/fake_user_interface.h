@@ -25,6 +25,9 @@ namespace zq::test {
 //   "navigate: <path>", "add-folder-node: <path>", "remove-folder-node: <path>"
 //   "choose-open: <title>", "choose-save: <title>", "choose-folder: <title>"
 //   "stop-request"                  RequestStop (the main window's close, answered Yes)
+// AskMergeFolder is a message with OK ("message: <text>"), answered Merge
+// when ui.ScriptMergeFolder(FolderAnswer::Merge) was scripted, else OK.
+// FileSkipped's paths are kept in Skipped() (not logged).
 // A call without text (or with an empty one, such as NavigateTo("")) is
 // recorded as its kind alone: "navigate", "progress-show".
 // Calls() holds the same calls with their details (caption, icon, buttons).
@@ -74,6 +77,7 @@ class FakeUserInterface : public UserInterface {
   void ScriptSaveFile(std::optional<std::string> path) { saveFiles_.push_back(std::move(path)); }
   void ScriptFolder(std::optional<std::string> path) { folders_.push_back(std::move(path)); }
   void ScriptReplace(ReplaceAnswer answer) { replaceAnswers_.push_back(answer); }
+  void ScriptMergeFolder(FolderAnswer answer) { mergeAnswers_.push_back(answer); }
   void ScriptStopAfterPackets(int packets) { stopAfterPackets_ = packets; }
   // Called after each progress position past 0 is shown: a test's hand on
   // the window while a transfer runs.
@@ -81,7 +85,7 @@ class FakeUserInterface : public UserInterface {
   // Scripted answers and choices not yet used.
   std::size_t UnusedScript() const {
     return answers_.size() + openFiles_.size() + saveFiles_.size() + folders_.size() +
-           replaceAnswers_.size();
+           replaceAnswers_.size() + mergeAnswers_.size();
   }
 
   // Records.
@@ -94,6 +98,7 @@ class FakeUserInterface : public UserInterface {
   const std::vector<ReplaceQuestion>& ReplaceQuestions() const { return replaceQuestions_; }
   const std::string& DiskText() const { return diskText_; }
   const std::vector<JobProgress>& Jobs() const { return jobs_; }
+  const std::vector<std::string>& Skipped() const { return skipped_; }
   int WaitDepth() const { return waitDepth_; }
   void ClearLog();
 
@@ -103,6 +108,8 @@ class FakeUserInterface : public UserInterface {
   Answer Ask(const std::string& text, Buttons buttons, MessageIcon icon = MessageIcon::None,
              const std::string& caption = kAppTitle) override;
   ReplaceAnswer AskReplace(const ReplaceQuestion& question) override;
+  FolderAnswer AskMergeFolder(const std::string& text) override;
+  void FileSkipped(const std::string& targetPath) override { skipped_.push_back(targetPath); }
   void ShowProgress() override;
   void HideProgress() override;
   void SetProgressCaption(const std::string& text) override;
@@ -146,6 +153,8 @@ class FakeUserInterface : public UserInterface {
   std::deque<std::optional<std::string>> saveFiles_;
   std::deque<std::optional<std::string>> folders_;
   std::deque<ReplaceAnswer> replaceAnswers_;
+  std::deque<FolderAnswer> mergeAnswers_;
+  std::vector<std::string> skipped_;
   std::vector<ReplaceQuestion> replaceQuestions_;
 };
 

@@ -1,7 +1,11 @@
 #include "cli/stop_signals.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <thread>
@@ -62,6 +66,20 @@ void HandStopSignalsToThisThread() {
 
 int StopSignalCaught() {
   return caught.load();
+}
+
+bool WaitForInputOrStop() {
+  constexpr int kLookMilliseconds = 50;
+  for (;;) {
+    if (caught.load() != 0) {
+      return false;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, kLookMilliseconds);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) {
+      return true;  // a line, its end or an error: the read says which
+    }
+  }
 }
 
 }  // namespace zq::cli

@@ -53,4 +53,8 @@ int StopSignalCaught() {
   return caught.load();
 }
 
+bool WaitForInputOrStop() {
+  return caught.load() == 0;
+}
+
 }  // namespace zq::cli

@@ -46,11 +46,13 @@ TEST_F(CliStopTest, SigintAndSigtermStopPutAndGetCleanly) {
     setup.signal = c.signal;
     setup.signalAfter = 1500ms;
     const std::vector<std::string> words =
-        c.put ? std::vector<std::string>{"put", (Pc() / "BIG.BIN").string(), "zq:\\GAME"}
+        c.put ? std::vector<std::string>{"put", "-n", (Pc() / "BIG.BIN").string(), "zq:\\GAME"}
               : std::vector<std::string>{"get", "zq:\\MP3\\OLD.BIN", (Pc() / "back").string()};
     const CliRun run = RunCli(words, Devices(), {}, 60s, setup);
     EXPECT_EQ(run.exitStatus, c.exit) << run.err;
     EXPECT_EQ(Count(run.err, "process canceled\n"), 1u) << run.err;
+    // The stopped file is counted as such, not as a failure.
+    EXPECT_EQ(run.out, c.put ? "copied 0, skipped 0, stopped 1\n" : "");
     EXPECT_EQ(Tree(Pc()), pcBefore);
     EXPECT_EQ(Tree(Card()), cardBefore);
 

@@ -123,7 +123,7 @@ TEST_F(Copy, FolderAlreadyOnTheCardStopsTheUpload) {
   MakeSaves();
   fs::create_directory(Card("GAME/SAVES"));
   EXPECT_FALSE(ops.UploadItems({AsFolder(pc / "SAVES")}, "zq:\\GAME\\", true));
-  EXPECT_EQ(ui.Messages(), (Lines{"same folder already exists"}));
+  EXPECT_EQ(ui.Messages(), (Lines{"same folder already exists\nfolder name : zq:\\GAME\\SAVES"}));
   EXPECT_TRUE(fs::is_empty(Card("GAME/SAVES")));
 }
 
