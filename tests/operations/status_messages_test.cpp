@@ -97,8 +97,11 @@ TEST(StatusMessages, EveryFamilyAgainstEveryCode) {
       const bool expectNamed = named.count(code) != 0;
       EXPECT_EQ(FamilyNames(family, code), expectNamed)
           << "family " << static_cast<int>(family) << ", code " << code;
-      EXPECT_EQ(StatusMessage(family, code),
-                expectNamed ? messages.at(code) : std::string("unknown error occurred"))
+      // A stop is the person's own (Stop while the console keeps the
+      // program waiting): never an unknown error, whatever the command.
+      EXPECT_EQ(StatusMessage(family, code), expectNamed || code == -3
+                                                 ? messages.at(code)
+                                                 : std::string("unknown error occurred"))
           << "family " << static_cast<int>(family) << ", code " << code;
     }
   }
