@@ -1,6 +1,7 @@
 #include "platform/windows/pipe_endpoint.h"
 
 #include "platform/windows/overlapped_result.h"
+#include "platform/windows/overlapped_slot.h"
 #include "platform/windows/windows_api.h"
 
 #include <algorithm>
@@ -12,28 +13,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a closing endpoint lets its last write (the leave packet) go out,
-// how long a cancelled call may take to come back, and how long a resync
-// may read before it gives up on a pipe that never stays quiet.
-constexpr std::chrono::milliseconds kLastWriteLimit{1000};
-constexpr std::chrono::milliseconds kReapLimit{5000};
-constexpr std::chrono::milliseconds kResyncLimit{2000};
-constexpr std::chrono::milliseconds kNoLimit{-1};
-
-DWORD Milliseconds(std::chrono::milliseconds limit) {
-  return limit.count() < 0 ? INFINITE : static_cast<DWORD>(limit.count());
-}
-
 }  // namespace
 
-struct PipeEndpoint::Slot {
-  OVERLAPPED overlapped{};
-  HANDLE event = nullptr;
-  std::array<std::uint8_t, 256> buffer{};
-  std::size_t submitted = 0;
-  Clock::time_point submittedAt;
-  bool inFlight = false;
-};
+struct PipeEndpoint::Slot : OverlappedSlot {};
 
 PipeEndpoint::PipeEndpoint(void* handle, bool writes, std::shared_ptr<PipePair> pair)
     : handle_(handle), writes_(writes), pair_(std::move(pair)), slot_(std::make_unique<Slot>()) {

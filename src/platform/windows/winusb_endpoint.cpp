@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cancel_signal.h"
+#include "platform/windows/overlapped_slot.h"
 #include "platform/windows/winusb_device.h"
 #include "platform/windows/winusb_library.h"
 
@@ -11,29 +12,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a closing endpoint lets its last write (the leave packet) go out,
-// how long an aborted call may take to come back, and how long a resync may
-// read before it gives up on a pipe that never stays quiet.
-constexpr std::chrono::milliseconds kLastWriteLimit{1000};
-constexpr std::chrono::milliseconds kReapLimit{5000};
-constexpr std::chrono::milliseconds kResyncLimit{2000};
-constexpr std::chrono::milliseconds kNoLimit{-1};
-
-DWORD Milliseconds(std::chrono::milliseconds limit) {
-  return limit.count() < 0 ? INFINITE : static_cast<DWORD>(limit.count());
-}
-
 }  // namespace
 
-struct WinUsbEndpoint::Slot {
-  OVERLAPPED overlapped{};
-  HANDLE event = nullptr;
-  std::array<std::uint8_t, 256> buffer{};
-  ULONG length = 0;
-  std::size_t submitted = 0;
-  Clock::time_point submittedAt;
-  bool inFlight = false;
-};
+struct WinUsbEndpoint::Slot : OverlappedSlot {};
 
 WinUsbEndpoint::WinUsbEndpoint(std::shared_ptr<WinUsbConsoleDevice> device, std::uint8_t pipeId)
     : device_(std::move(device)), pipeId_(pipeId), slot_(std::make_unique<Slot>()) {
