@@ -255,6 +255,9 @@ void CardFileSystem::NoteReconnect() {
 void CardFileSystem::Changed(CachedFile& file) {
   file.state = NextState(file.state, FileEvent::kWrite);
   file.stamp.reset();
+  if (!file.marked) {
+    cache_.MarkUnsent(file);
+  }
 }
 
 int CardFileSystem::OpenHandle(CachedFile& file, bool writable, std::uint64_t& handle) {

@@ -198,6 +198,9 @@ int CardFileSystem::TruncateAndSend(CachedFile& file, std::uint64_t oldSize,
     file.stamp = before.stamp;
     file.sentFrom = before.sentFrom;
     file.sentTo = before.sentTo;
+    if (!before.marked) {
+      cache_.MarkSent(file);
+    }
   }
   return result;
 }

@@ -101,6 +101,7 @@ void CardFileSystem::NoteSent(CachedFile& file, bool sent, std::time_t from) {
   file.state = NextState(file.state, sent ? FileEvent::kSendOk : FileEvent::kSendFailed);
   file.stamp.reset();
   if (sent) {
+    cache_.MarkSent(file);
     file.stamp = CardStamp{static_cast<std::uint32_t>(ContentSize(file.content))};
     file.sentFrom = from;
     file.sentTo = std::time(nullptr);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "mount/abandoned_caches.h"
 #include "mount/mount_names.h"
 
 namespace zq::mount {
@@ -50,23 +51,12 @@ fs::path FileCache::DefaultRoot() {
 
 namespace {
 
-// Folders "mount-<pid>" whose process no longer runs: a mount that was killed.
+// Folders of mounts that were killed go, once what they had not sent was
+// kept (KeepAbandonedUnsent).
 void RemoveAbandoned(const fs::path& root) {
-  std::error_code ec;
-  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!name.starts_with("mount-")) {
-      continue;
-    }
-    char* rest = nullptr;
-    const long pid = std::strtol(name.c_str() + 6, &rest, 10);
-    if (pid <= 0 || rest == nullptr || *rest != '\0') {
-      continue;
-    }
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-      std::error_code ignored;
-      fs::remove_all(it->path(), ignored);
-    }
+  for (const fs::path& folder : AbandonedMountFolders(root)) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
   }
 }
 
@@ -116,11 +106,32 @@ CachedFile* FileCache::Make(const std::string& key, const std::string& path) {
   return made;
 }
 
+fs::path UnsentMarker(const fs::path& content) {
+  fs::path marker = content;
+  marker += ".unsent";
+  return marker;
+}
+
+void FileCache::MarkUnsent(CachedFile& file) {
+  const fs::path marker = UnsentMarker(file.content);
+  const std::span<const std::uint8_t> name(reinterpret_cast<const std::uint8_t*>(file.path.data()),
+                                           file.path.size());
+  file.marked = WriteContent(marker, name) || file.marked;
+}
+
+void FileCache::MarkSent(CachedFile& file) {
+  if (file.marked) {
+    ::unlink(UnsentMarker(file.content).c_str());
+    file.marked = false;
+  }
+}
+
 void FileCache::Remove(const std::string& key) {
   const auto found = files_.find(key);
   if (found == files_.end()) {
     return;
   }
+  MarkSent(*found->second);
   ::unlink(found->second->content.c_str());
   total_ -= std::min(total_, found->second->counted);
   files_.erase(found);
@@ -134,6 +145,7 @@ std::unique_ptr<CachedFile> FileCache::Detach(const std::string& key) {
   std::unique_ptr<CachedFile> file = std::move(found->second);
   files_.erase(found);
   total_ -= std::min(total_, file->counted);
+  MarkSent(*file);  // its caller decides what becomes of it
   return file;
 }
 
@@ -148,6 +160,9 @@ CachedFile* FileCache::Rename(const std::string& fromKey, const std::string& toK
   Remove(toKey);
   file->key = toKey;
   file->path = toPath;
+  if (file->marked) {
+    MarkUnsent(*file);  // the marker names it as it is called now
+  }
   CachedFile* moved = file.get();
   files_[toKey] = std::move(file);
   return moved;

@@ -65,6 +65,7 @@ struct CachedFile {
   std::optional<CardStamp> stamp;
   std::time_t sentFrom = 0, sentTo = 0;
   int opens = 0;
+  bool marked = false;  // its content is named in a marker beside it
   std::uint64_t lastUse = 0;
   std::uint64_t counted = 0;  // its content's size when last counted
   // Whether the card's listing cannot speak for it: unsent, local, or open.
@@ -107,6 +108,11 @@ class FileCache {
   // A reconnected console may hold another card: no stamp is believed any
   // more. Closed copies of the card go; open ones are fetched again.
   void ForgetStamps();
+  // What a program wrote and the card does not hold yet is named in a
+  // marker beside its content ("<content>.unsent", holding its mount
+  // path), so that the next mount keeps it even when this one is killed.
+  void MarkUnsent(CachedFile& file);
+  void MarkSent(CachedFile& file);
   // Marks the entry used now, for the eviction order.
   void Touch(CachedFile& file) { file.lastUse = ++useCount_; }
 
@@ -132,6 +138,8 @@ class FileCache {
   std::map<std::string, std::unique_ptr<CachedFile>> files_;
 };
 
+// The marker that names an unsent content file: "<content>.unsent".
+std::filesystem::path UnsentMarker(const std::filesystem::path& content);
 // The size of a content file (0 when it cannot be read).
 std::uint64_t ContentSize(const std::filesystem::path& path);
 // The whole content of a file, or writes it whole; false on any failure.

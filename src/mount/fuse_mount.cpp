@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "mount/abandoned_caches.h"
 #include "mount/card_file_system.h"
 #include "mount/mount_loop.h"
 
@@ -238,6 +239,10 @@ fuse_operations Operations() {
 
 int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err,
                const std::function<void()>& mounted) {
+  // What a killed mount had not sent is kept before its cache folder goes.
+  for (const std::string& line : KeepAbandonedUnsent(FileCache::DefaultRoot(), KeepFolder())) {
+    err << "zq61-cli mount: " << line << '\n';
+  }
   FileCache cache(FileCache::DefaultRoot(), "mount-" + std::to_string(::getpid()),
                   options.cacheBytes);
   if (!cache.Usable()) {

@@ -3,6 +3,8 @@
 // after each.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "emulator/console.h"
 #include "link/wire_codes.h"
+#include "mount/abandoned_caches.h"
 #include "mount/card_file_system.h"
 #include "support/emulated_console.h"
 #include "support/temp_dir.h"
@@ -439,6 +442,55 @@ TEST_F(CardFileSystemTest, StatFsGivesTheCardsSpace) {
   EXPECT_EQ(space.total, 16u << 20);
   EXPECT_EQ(space.used, 5u * 16384);
   EXPECT_EQ(space.free, (16u << 20) - 5u * 16384);
+}
+
+// A mount killed before it ended leaves its cache folder behind: the next
+// mount keeps what that one had not sent (named by the markers beside the
+// content) and removes the rest.
+TEST_F(CardFileSystemTest, WhatAKilledMountHadNotSentIsKeptByTheNextOne) {
+  const auto markers = [this] {
+    std::vector<std::string> named;
+    for (const auto& entry : std::filesystem::directory_iterator(cache.Folder())) {
+      if (entry.path().extension() == ".unsent") {
+        std::ifstream in(entry.path(), std::ios::binary);
+        named.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    return named;
+  };
+  EXPECT_EQ(WriteFile("/GAME/SENT.SAV", "ok"), 0);
+  EXPECT_TRUE(markers().empty());
+  std::uint64_t h = 0;
+  ASSERT_EQ(fs.Create("/GAME/A.SAV", h), 0);
+  ASSERT_EQ(fs.Write(h, "SAVE", 4, 0), 4);
+  console.Unplug();
+  EXPECT_EQ(fs.Flush(h), -EIO);
+  fs.Release(h);
+  EXPECT_EQ(markers(), std::vector<std::string>{"/GAME/A.SAV"});
+
+  const pid_t dead = ::fork();
+  if (dead == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(dead, nullptr, 0);
+  const std::filesystem::path left = cacheRoot / ("mount-" + std::to_string(dead));
+  std::filesystem::copy(cache.Folder(), left);
+  std::ofstream(left / "f99", std::ios::binary) << "outside";
+  std::ofstream(left / "f99.unsent", std::ios::binary) << "/../../OUT.TXT";  // never followed
+  test::TempDir keep;
+  const std::vector<std::string> said = KeepAbandonedUnsent(cacheRoot.Path(), keep.Path());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_TRUE(said[0].starts_with("kept /GAME/A.SAV")) << said[0];
+  std::ifstream kept(keep / "GAME" / "A.SAV", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "SAVE");
+  FileCache next(cacheRoot.Path(), "mount-next", 1 << 20);
+  EXPECT_FALSE(std::filesystem::exists(left));
+
+  console.Plug();
+  ASSERT_EQ(fs.Open("/GAME/A.SAV", O_WRONLY, h), 0);
+  EXPECT_EQ(fs.Flush(h), 0);
+  fs.Release(h);
+  EXPECT_TRUE(markers().empty());
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "mount/abandoned_caches.h"
+
+#include <signal.h>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "mount/file_cache.h"
+#include "mount/mount_names.h"
+
+namespace zq::mount {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kMarkerSuffix = ".unsent";
+// A marker holds one mount path; anything longer is not one of ours.
+constexpr std::uint64_t kLongestMarker = 4096;
+
+// Where a marker's mount path is kept, or nothing for a path that is not
+// a plain one below the mount's root.
+bool KeptAt(const fs::path& keepFolder, const std::string& mountPath, fs::path& target) {
+  target = keepFolder;
+  const std::vector<std::string> parts = Components(mountPath);
+  for (const std::string& part : parts) {
+    if (part == "." || part == ".." || part.find('\0') != std::string::npos) {
+      return false;
+    }
+    target /= part;
+  }
+  return !parts.empty();
+}
+
+}  // namespace
+
+std::vector<fs::path> AbandonedMountFolders(const fs::path& cacheRoot) {
+  std::vector<fs::path> folders;
+  std::error_code ec;
+  for (fs::directory_iterator it(cacheRoot, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with("mount-")) {
+      continue;
+    }
+    char* rest = nullptr;
+    const long pid = std::strtol(name.c_str() + 6, &rest, 10);
+    if (pid <= 0 || rest == nullptr || *rest != '\0') {
+      continue;
+    }
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      folders.push_back(it->path());
+    }
+  }
+  return folders;
+}
+
+std::vector<std::string> KeepAbandonedUnsent(const fs::path& cacheRoot,
+                                             const fs::path& keepFolder) {
+  std::vector<std::string> said;
+  for (const fs::path& folder : AbandonedMountFolders(cacheRoot)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path marker = it->path();
+      const std::string name = marker.filename().string();
+      if (!name.ends_with(kMarkerSuffix) || ContentSize(marker) > kLongestMarker) {
+        continue;
+      }
+      const fs::path content = folder / name.substr(0, name.size() - kMarkerSuffix.size());
+      std::vector<std::uint8_t> bytes;
+      fs::path target;
+      if (!fs::is_regular_file(content) || !ReadContent(marker, bytes) ||
+          !KeptAt(keepFolder, std::string(bytes.begin(), bytes.end()), target)) {
+        continue;
+      }
+      const std::string mountPath(bytes.begin(), bytes.end());
+      std::error_code moved;
+      fs::create_directories(target.parent_path(), moved);
+      if (!moved) {
+        fs::rename(content, target, moved);
+      }
+      if (moved && !fs::exists(content)) {
+        continue;  // another mount that started at once took it
+      }
+      if (moved) {
+        moved.clear();
+        fs::copy_file(content, target, fs::copy_options::overwrite_existing, moved);
+      }
+      said.push_back(moved ? "LOST " + mountPath + ": cannot keep it in " + keepFolder.string() +
+                                 " (" + moved.message() + ")"
+                           : "kept " + mountPath + " (not sent to the card before " +
+                                 folder.filename().string() + " was killed) as " + target.string());
+    }
+  }
+  return said;
+}
+
+}  // namespace zq::mount
