@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -314,7 +315,14 @@ void ExerciserRun::CheckThroughTheMount() {
 // Whether a listing of the file's folder (as `ls -l` makes, which may
 // set the sizes the kernel keeps) names the file.
 bool ExerciserRun::ListedInFolder() {
+  // A folder that cannot be opened at all (EIO while the mount meets a
+  // console that has just come back) is tried again for up to 2 s; a
+  // listing that opens without the file fails at once.
   DIR* folder = ::opendir(setup_.file.parent_path().c_str());
+  for (int tries = 0; folder == nullptr && errno == EIO && tries < 20; ++tries) {
+    ::usleep(100 * 1000);
+    folder = ::opendir(setup_.file.parent_path().c_str());
+  }
   if (folder == nullptr) {
     return false;
   }
