@@ -105,15 +105,26 @@ VolumeFacts AskVolume(const std::string& root) {
   return facts;
 }
 
-std::mutex probesMutex;
-std::set<std::string> probing;  // roots whose probe has not answered yet
-std::function<VolumeFacts(const std::string&)> probe = AskVolume;
+// What the probe threads share. Made once and never destroyed: a detached
+// probe of a volume that does not answer may still run while the process
+// ends, after every static object has gone.
+struct Probes {
+  std::mutex mutex;
+  std::set<std::string> probing;  // roots whose probe has not answered yet
+  std::function<VolumeFacts(const std::string&)> probe = AskVolume;
+};
+
+Probes& SharedProbes() {
+  static Probes* const probes = new Probes;
+  return *probes;
+}
 
 }  // namespace
 
 void CZQTreeView::SetVolumeProbe(std::function<VolumeFacts(const std::string&)> ask) {
-  std::lock_guard lock(probesMutex);
-  probe = ask ? std::move(ask) : AskVolume;
+  Probes& probes = SharedProbes();
+  std::lock_guard lock(probes.mutex);
+  probes.probe = ask ? std::move(ask) : AskVolume;
 }
 
 std::vector<DriveNode> CZQTreeView::PlatformDrives() {
@@ -139,19 +150,21 @@ std::vector<DriveNode> CZQTreeView::PlatformDrives() {
 void CZQTreeView::ProbeVolume(const std::string& root) {
   std::function<VolumeFacts(const std::string&)> ask;
   {
-    std::lock_guard lock(probesMutex);
-    if (!probing.insert(root).second) {
+    Probes& probes = SharedProbes();
+    std::lock_guard lock(probes.mutex);
+    if (!probes.probing.insert(root).second) {
       return;  // asked already: its answer updates the node of now
     }
-    ask = probe;
+    ask = probes.probe;
   }
   // Detached: a volume that never answers keeps only this thread, which
   // holds nothing of the window's and ends with the process.
   std::thread([root, ask = std::move(ask), tree = QPointer<CZQTreeView>(this)] {
     const VolumeFacts facts = ask(root);
     {
-      std::lock_guard lock(probesMutex);
-      probing.erase(root);
+      Probes& probes = SharedProbes();
+      std::lock_guard lock(probes.mutex);
+      probes.probing.erase(root);
     }
     if (QCoreApplication* app = QCoreApplication::instance()) {
       QMetaObject::invokeMethod(
