@@ -1,11 +1,9 @@
 #pragma once
 
-#include <array>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
-#include "platform/endpoint.h"
+#include "platform/windows/overlapped_endpoint.h"
 
 namespace zq {
 
@@ -24,15 +22,10 @@ struct PipePair {
 // the call's event and the cancel signal together and, when the signal
 // fires, cancels the call with CancelIoEx and waits until the system gives
 // it back, so nothing is left in flight. Whatever a cancelled read brought
-// is thrown away: it answered an exchange the caller gave up.
-//
-// Writes are written behind: a write returns once WriteFile has taken the
-// packet (at once, or pending); the next write, the endpoint's closing (at
-// most 1 s, so that the leave packet goes out) and the read pipe before it
-// waits for a reply settle it. A packet not taken within kWriteLimit is a
-// time-out. A closed peer or a device that left (ERROR_BROKEN_PIPE,
-// ERROR_PIPE_NOT_CONNECTED, ...) is kGone.
-class PipeEndpoint final : public Endpoint {
+// is thrown away: it answered an exchange the caller gave up. Writes are
+// written behind (see OverlappedEndpoint). A closed peer or a device that
+// left (ERROR_BROKEN_PIPE, ERROR_PIPE_NOT_CONNECTED, ...) is kGone.
+class PipeEndpoint final : public OverlappedEndpoint {
  public:
   // Takes `handle`; `writes` says which way the pipe goes.
   PipeEndpoint(void* handle, bool writes, std::shared_ptr<PipePair> pair);
@@ -40,11 +33,6 @@ class PipeEndpoint final : public Endpoint {
   PipeEndpoint(const PipeEndpoint&) = delete;
   PipeEndpoint& operator=(const PipeEndpoint&) = delete;
 
-  IoResult Write(std::span<const std::uint8_t> packet, std::size_t& transferred,
-                 const CancelSignal& cancel) override;
-  IoResult Read(std::span<std::uint8_t> buffer, std::size_t& transferred,
-                const CancelSignal& cancel) override;
-  IoResult TryWrite(std::span<const std::uint8_t> packet, std::size_t& transferred) override;
   IoResult TryRead(std::span<std::uint8_t> buffer, std::size_t& transferred) override;
   // A named pipe whose peer closed, or one that failed a call for good; a
   // driver's pipe cannot tell.
@@ -54,27 +42,12 @@ class PipeEndpoint final : public Endpoint {
   // settles the packet written behind.
   void Resync() override;
 
-  // The outcome of the packet written behind, waiting for it until
-  // kWriteLimit after it was written or until `cancel` fires: kOk when
-  // there is none or it went out whole.
-  IoResult SettleWrite(const CancelSignal* cancel);
-
-  static constexpr std::chrono::milliseconds kWriteLimit{5000};
-  static constexpr std::chrono::milliseconds kQuiet{50};
-
  private:
-  enum class Wait { kDone, kCancelled, kTimedOut };
-  // Waits for the call in flight, the cancel signal or `limit` (negative:
-  // none).
-  Wait WaitInFlight(const CancelSignal* cancel, std::chrono::milliseconds limit);
-  // Cancels the call in flight and waits until it is given back; the
-  // outcome of a call that finished first is thrown away.
-  void CancelInFlight();
-  // The outcome of the finished call: bytes moved in `moved`.
-  IoResult Finish(std::size_t& moved);
-  // Starts a read of up to `size` bytes into the slot: kOk once it is in
-  // flight or done.
-  IoResult StartRead(std::size_t size);
+  IoResult StartWrite(std::span<const std::uint8_t> packet) override;
+  IoResult StartRead(std::size_t size) override;
+  void CancelInFlight() override;
+  IoResult Finish(std::size_t& moved) override;
+  OverlappedEndpoint* Writer() const override;
   // Drops the rest of a message longer than the read.
   void DropRestOfMessage();
   IoResult ErrorResult(unsigned long error);
@@ -82,13 +55,8 @@ class PipeEndpoint final : public Endpoint {
   // the peek fails (`broken`: it said the pipe is broken).
   long Queued(bool* broken = nullptr);
 
-  struct Slot;
   void* handle_;
-  bool writes_;
   std::shared_ptr<PipePair> pair_;
-  std::unique_ptr<Slot> slot_;
-  bool gone_ = false;
-  bool stuck_ = false;  // a cancelled call never came back: the slot stays the system's
 };
 
 }  // namespace zq
