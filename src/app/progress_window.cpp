@@ -11,6 +11,7 @@
 
 #include "app/animation_widget.h"
 #include "app/window_texts.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -60,14 +61,14 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   jobPace_ = JobLabel(this, Units(21, 131, 140, 10), Qt::AlignLeft);
   waitNotice_ = JobLabel(this, Units(21, 131, 140, 10), Qt::AlignLeft);
   waitNotice_->hide();
-  stop_ = new QPushButton("Stop", this);
+  stop_ = new QPushButton(Tr("Stop"), this);
   stop_->setGeometry(Units(166, 128, 50, 14));
   stop_->setAutoDefault(false);  // Enter never stops a copy by accident
   stop_->setEnabled(false);
   connect(stop_, &QPushButton::clicked, this, &ProgressWindow::stopRequested);
-  bar_->setAccessibleName(QString::fromUtf8(text::kProgressBarName));
+  bar_->setAccessibleName(QString::fromUtf8(Tr(text::kProgressBarName)));
   for (QLabel* job : {jobFile_, jobBytes_, jobPace_}) {
-    job->setAccessibleDescription(QString::fromUtf8(text::kJobName));
+    job->setAccessibleDescription(QString::fromUtf8(Tr(text::kJobName)));
   }
   for (QWidget* child : {static_cast<QWidget*>(animation_), static_cast<QWidget*>(line_),
                          static_cast<QWidget*>(bar_), static_cast<QWidget*>(counter_)}) {
