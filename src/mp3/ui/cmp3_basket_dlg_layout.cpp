@@ -286,9 +286,9 @@ QWidget* CMp3BasketDlg::MakeSpaceAndButtons() {
   total_ = new QLabel(group);
   free_ = new QLabel(group);
   int row = 0;
-  for (auto [caption, value] : {std::pair{"MP3 :", total_}, std::pair{"SMC :", free_}}) {
+  for (auto [caption, value] : {std::pair{"MP3 :", total_}, std::pair{Tr("SMC :"), free_}}) {
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(new QLabel(QString::fromLatin1(caption), group), row, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), group), row, 0);
     grid->addWidget(value, row, 1);
     grid->addWidget(new QLabel(QString(Tr("bytes")), group), row++, 2);
   }
