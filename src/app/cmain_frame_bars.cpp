@@ -1,5 +1,6 @@
 // The frame's menus, toolbar and status bar: every command with its text,
 // prompt and tool tip, built once when the frame is made.
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +10,7 @@
 
 #include "app/about_box.h"
 #include "app/cmain_frame.h"
+#include "app/rules/language_setting.h"
 #include "operations/rename_item.h"
 #include "texts/translate.h"
 #include "views/czq61_view.h"
@@ -130,6 +132,28 @@ void CMainFrame::BuildMenus() {
   QMenu* configuration = menuBar()->addMenu(Tr("&Configuration"));
   connect(AddCommand(configuration, kMode, Tr("&Mode")), &QAction::triggered, this,
           &CMainFrame::OnMode);
+  // The window's language: the system's, or one chosen here for the next
+  // start. Each language is named in its own words.
+  QMenu* languages = configuration->addMenu(Tr("&Language"));
+  languages->setObjectName("languageMenu");
+  auto* languageGroup = new QActionGroup(languages);
+  const std::optional<Language> chosen = LanguageSetting(settings_);
+  const struct {
+    std::optional<Language> language;
+    const char* text;
+  } languageEntries[] = {{std::nullopt, Msg("&System language")},
+                         {Language::kEnglish, "&English"},
+                         {Language::kKorean, "한국어(&K)"}};
+  for (const auto& entry : languageEntries) {
+    QAction* action = languages->addAction(Tr(entry.text));
+    action->setCheckable(true);
+    action->setChecked(entry.language == chosen);
+    languageGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, language = entry.language] {
+      SetLanguageSetting(settings_, language);
+      ui_.ShowMessage(Msg("the window speaks the chosen language from its next start"));
+    });
+  }
   QMenu* specific = menuBar()->addMenu(Tr("&ZQ61 Specific"));
   connect(AddCommand(specific, kMp3Basket, Tr("&MP3 Basket"), Tr("execute MP3 basket")),
           &QAction::triggered, this, [this] { RunHook(commands_.onMp3Basket); });
