@@ -24,6 +24,7 @@
 #include "app/rules/mode_flag.h"
 #include "app/window_language.h"
 #include "mp3/ui/cmp3_basket_dlg.h"
+#include "mp3/ui/genre_combo.h"
 #include "operations/copy_texts.h"
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
@@ -186,6 +187,11 @@ TEST_P(Screens, EveryWindowFitsItsTexts) {
   basket.SetVolumes({"/zq-no-such-volume"});
   basket.show();
   Look(basket, "mp3-basket");
+  // The genres as the console names them in the window's language.
+  const auto* genres = basket.findChild<GenreCombo*>();
+  ASSERT_NE(genres, nullptr);
+  EXPECT_EQ(genres->itemText(0).toStdString(),
+            GetParam().language == zq::Language::kKorean ? "블루스" : "Blues");
 
   CUninstallDlg uninstall({"RACE.ZXE", "TETRIS.ZXE"}, ProgramAction::Uninstall, operations,
                           "/prog/", frame.get());
