@@ -22,6 +22,7 @@
 #include "app/progress_window.h"
 #include "app/qt_user_interface.h"
 #include "app/rules/mode_flag.h"
+#include "app/rules/startup_steps.h"
 #include "app/window_language.h"
 #include "mp3/ui/cmp3_basket_dlg.h"
 #include "mp3/ui/genre_combo.h"
@@ -211,6 +212,7 @@ TEST_P(Screens, EveryWindowFitsItsTexts) {
   Look(progress, "progress");
   window.HideProgress();
 
+  LookAtBox("connect-prompt", [&] { window.ShowMessage(std::string(kConnectPrompt)); });
   LookAtBox("message", [&] {
     window.ShowMessage(NamedError(text::kTooLongFileName, text::kFileNameLabel, "LONGNAME1.TXT"));
   });
