@@ -115,8 +115,13 @@ std::vector<std::string> EnglishTexts(QWidget& top) {
   for (QLabel* label : top.findChildren<QLabel*>()) {
     check(label->text());
   }
+  // Qt's own buttons too: one word each, which the rule above lets pass.
   for (QAbstractButton* button : top.findChildren<QAbstractButton*>()) {
     check(button->text());
+    const QString word = QString(button->text()).remove('&');
+    if (word == "OK" || word == "Cancel" || word == "Yes" || word == "No") {
+      english.push_back(word.toStdString());
+    }
   }
   for (QGroupBox* group : top.findChildren<QGroupBox*>()) {
     check(group->title());
