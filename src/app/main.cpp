@@ -1,10 +1,7 @@
 // zq61: the desktop companion of the ZQ61 console.
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +11,11 @@
 #include "app/czq61_app.h"
 #include "app/guarded_application.h"
 #include "app/instance/single_instance.h"
+#include "app/qt_settings.h"
+#include "app/rules/language_setting.h"
 #include "app/rules/window_options.h"
+#include "app/window_language.h"
+#include "texts/translate.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 
@@ -62,23 +63,36 @@ void ServeLaterStarts(zq::SingleInstance& instance, zq::CZQ61App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The language first (--lang, then the window's setting, then the
+  // system's), so that even --help speaks it; Qt never sees --lang.
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const zq::LanguageOption languageOption = zq::TakeLanguageOption(arguments);
+  const zq::Language language =
+      languageOption.language
+          ? *languageOption.language
+          : zq::ChooseLanguage(std::nullopt, zq::LanguageSetting(zq::QtSettings()));
+  zq::SetLanguage(language);
+  if (!languageOption.error.empty()) {
+    std::fprintf(stderr, "zq61: %s\n", languageOption.error.c_str());
+    return 2;
+  }
   // --help and --version are answered before Qt opens the window system:
   // they need no display.
-  if (const auto answer =
-          zq::AnswerWindowOptions(std::vector<std::string>(argv + 1, argv + argc))) {
+  if (const auto answer = zq::AnswerWindowOptions(arguments)) {
     std::fputs(answer->text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? answer->exitStatus : 1;
   }
-  zq::GuardedApplication application(argc, argv);
+  arguments.insert(arguments.begin(), argv[0]);
+  std::vector<char*> qtArgv;
+  for (std::string& argument : arguments) {
+    qtArgv.push_back(argument.data());
+  }
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(arguments.size());
+  zq::GuardedApplication application(qtArgc, qtArgv.data());
   QCoreApplication::setOrganizationName("ZQ61 Program");
   QCoreApplication::setApplicationName("ZQ61");
-
-  // The framework's own texts in Korean on a Korean system.
-  QTranslator korean;
-  if (QLocale::system().language() == QLocale::Korean &&
-      korean.load("qtbase_ko", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&korean);
-  }
+  zq::UseWindowLanguage(language);
 
   const QString screenshot = qEnvironmentVariable("ZQ61_SCREENSHOT");
   // `zq61 FILE`: a running window takes the file; otherwise this one opens it.

@@ -7,10 +7,17 @@
 #include "emulator/emulator_options.h"
 #include "emulator/serve.h"
 #include "platform/program_version.h"
+#include "texts/translate.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
+  const zq::LanguageOption language = zq::TakeLanguageOption(args);
+  zq::SetLanguage(zq::ChooseLanguage(language.language, std::nullopt));
+  std::string error = language.error;
+  if (!error.empty()) {
+    std::cerr << "zq61-emu: " << error << "\n";
+    return 2;
+  }
   auto options = zq::emu::ParseEmulatorOptions(args, error);
   if (!options) {
     std::cerr << "zq61-emu: " << error << "\n\n" << zq::emu::EmulatorUsage();

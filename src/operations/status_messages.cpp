@@ -5,6 +5,7 @@
 
 #include "operations/operation_texts.h"
 #include "operations/shown_names.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -93,11 +94,12 @@ std::string StatusMessage(StatusFamily family, Status status) {
 
 std::string NamedError(const std::string& message, const std::string& label,
                        const std::string& name) {
-  return message + "\n" + label + " : " + ShownText(name);
+  // Both texts in the person's language, whether or not the caller's were.
+  return Fill(Tr("%s\n%s : %s"), {Tr(message.c_str()), Tr(label.c_str()), ShownText(name)});
 }
 
 std::string FillText(const std::string& pattern, const std::string& value) {
-  std::string filled = pattern;
+  std::string filled = Tr(pattern.c_str());
   auto at = filled.find("%s");
   if (at != std::string::npos) {
     filled.replace(at, 2, ShownText(value));
@@ -106,13 +108,13 @@ std::string FillText(const std::string& pattern, const std::string& value) {
 }
 
 std::string DiskText(std::uint32_t totalBytes, std::uint32_t usedBytes, std::uint32_t freeBytes) {
-  return "total size:" + std::to_string(totalBytes / 1024) +
-         "KB  used size:" + std::to_string(usedBytes / 1024) +
-         "KB  free size:" + std::to_string(freeBytes / 1024) + "KB";
+  return Fill(Tr("total size:%dKB  used size:%dKB  free size:%dKB"),
+              {std::to_string(totalBytes / 1024), std::to_string(usedBytes / 1024),
+               std::to_string(freeBytes / 1024)});
 }
 
 std::string ByteCounter(std::uint32_t done, std::uint32_t total) {
-  return std::to_string(done) + " / " + std::to_string(total) + " Bytes";
+  return Fill(Tr("%d / %d Bytes"), {std::to_string(done), std::to_string(total)});
 }
 
 }  // namespace zq
