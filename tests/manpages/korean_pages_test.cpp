@@ -35,6 +35,7 @@ TEST_F(KoreanPagesTest, EachPageKeepsItsEntriesInSafeRoff) {
   const Case cases[] = {
       {"zq61-cli", ".SH \\[uC124]\\[uBA85]\n", "\\[uD130]\\[uBBF8]\\[uB110]"},  // 터미널
       {"zq61-emu", ".SH \\[uC124]\\[uBA85]\n", "\\[uC5D0]\\[uBBAC]\\[uB808]"},  // 에뮬레
+      {"zq61", ".SH \\[uC124]\\[uBA85]\n", "\\[uD0D0]\\[uC0C9]\\[uAE30]"},      // 탐색기
   };
   for (const Case& c : cases) {
     const ManPage english = Page(c.program, Language::kEnglish);
