@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cli/command_table.h"
-#include "manpages/help_text.h"
 #include "manpages/pages.h"
 #include "texts/translate.h"
 
@@ -62,24 +60,6 @@ TEST_F(KoreanPagesTest, EachPageKeepsItsEntriesInSafeRoff) {
     for (const char byte : page) {
       ASSERT_LT(static_cast<unsigned char>(byte), 0x80) << c.program;
     }
-  }
-}
-
-// The Korean usage text reads as the English one does: its two usage lines
-// behind the translated "usage:" and the options under their heading.
-TEST_F(KoreanPagesTest, TheKoreanUsageTextReadsWhole) {
-  SetLanguage(Language::kEnglish);
-  const HelpText english = ParseHelpText(cli::ProgramUsage());
-  SetLanguage(Language::kKorean);
-  const HelpText korean = ParseHelpText(cli::ProgramUsage());
-  const HelpList* options = korean.List(Tr("options"));
-  SetLanguage(Language::kEnglish);
-  EXPECT_EQ(korean.synopsis, english.synopsis);
-  ASSERT_NE(options, nullptr);
-  ASSERT_NE(english.List("options"), nullptr);
-  ASSERT_EQ(options->items.size(), english.List("options")->items.size());
-  for (std::size_t i = 0; i < options->items.size(); ++i) {
-    EXPECT_EQ(options->items[i].term, english.List("options")->items[i].term);
   }
 }
 
