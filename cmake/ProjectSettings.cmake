@@ -72,5 +72,7 @@ function(zq_add_test name dir)
   gtest_discover_tests(${name}
     TEST_PREFIX "${prefix}" DISCOVERY_MODE ${mode}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+    # The programs a test starts speak English whatever the tester's locale.
+    ENVIRONMENT_MODIFICATION "LANGUAGE=set:en")
 endfunction()

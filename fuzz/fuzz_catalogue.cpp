@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* found = catalogue.Find(entry.msgid);
     FUZZ_CHECK(found != nullptr);
     const std::size_t count = zq::Placeholders(entry.msgstr).size();
-    const std::string filled = zq::Fill(entry.msgstr, {"<%s>", "<%d>", "<%1>"});
+    // A value for each number a placeholder can name, so the first
+    // placeholder is always filled.
+    const std::string filled = zq::Fill(
+        entry.msgstr, {"<%1>", "<%2>", "<%3>", "<%4>", "<%5>", "<%6>", "<%7>", "<%8>", "<%9>"});
     FUZZ_CHECK(count == 0 || filled.find("<%") != std::string::npos);
   }
   FUZZ_CHECK(catalogue.Size() <= confirmed);

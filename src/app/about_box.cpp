@@ -7,17 +7,18 @@
 #include <QVBoxLayout>
 
 #include "app/dialog_frame.h"
+#include "texts/translate.h"
 #include "views/view_icons.h"
 
 namespace zq {
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   EnsureProgramResources();
-  setWindowTitle("ZQ61 PC-Link Host information");
+  setWindowTitle(Tr("ZQ61 PC-Link Host information"));
   auto* icon = new QLabel(this);
   icon->setPixmap(QIcon(":/zq61/icons/zq61.svg").pixmap(32, 32));
   auto* text = new QLabel("ZQ61 PC-Link Host ver.1.3", this);
-  auto* ok = new QPushButton("OK", this);
+  auto* ok = new QPushButton(Tr("OK"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* row = new QHBoxLayout;
@@ -25,7 +26,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   row->addWidget(text, 1);
   row->addWidget(ok);
   // What a program under the GPL tells the person it runs for.
-  auto* notice = new QLabel(QString::fromUtf8(kLicenceNotice), this);
+  auto* notice = new QLabel(QString::fromUtf8(Tr(kLicenceNotice)), this);
   notice->setObjectName("licenceNotice");
   notice->setWordWrap(true);
   notice->setMinimumWidth(notice->fontMetrics().averageCharWidth() * 60);

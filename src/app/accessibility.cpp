@@ -11,6 +11,7 @@
 #include "app/cmain_frame.h"
 #include "app/logo_button.h"
 #include "app/window_texts.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -35,13 +36,13 @@ void InstallAccessibleFactory() {
 }
 
 void NameFrameControls(CMainFrame& frame) {
-  frame.Logo()->setAccessibleName(QString::fromUtf8(text::kLogoName));
-  frame.Logo()->setAccessibleDescription(QString::fromUtf8(text::kLogoDescription));
-  frame.ViewDropDownMenu()->setAccessibleName(QString::fromUtf8(text::kViewDropDownName));
+  frame.Logo()->setAccessibleName(QString::fromUtf8(Tr(text::kLogoName)));
+  frame.Logo()->setAccessibleDescription(QString::fromUtf8(Tr(text::kLogoDescription)));
+  frame.ViewDropDownMenu()->setAccessibleName(QString::fromUtf8(Tr(text::kViewDropDownName)));
   frame.ToolBar()->setAccessibleName(frame.ToolBar()->windowTitle());
   if (auto* more =
           frame.ToolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
-    more->setAccessibleName(QString::fromUtf8(text::kMoreButtonsName));
+    more->setAccessibleName(QString::fromUtf8(Tr(text::kMoreButtonsName)));
   }
 }
 

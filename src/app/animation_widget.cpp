@@ -7,12 +7,13 @@
 
 #include "app/accessibility.h"
 #include "app/window_texts.h"
+#include "texts/translate.h"
 
 namespace zq {
 
 AnimationWidget::AnimationWidget(QWidget* parent) : QWidget(parent) {
   InstallAccessibleFactory();  // read as an animation, named by what it shows
-  setAccessibleName(QString::fromUtf8(text::kAnimationIdle));
+  setAccessibleName(QString::fromUtf8(Tr(text::kAnimationIdle)));
   timer_.setInterval(60);
   connect(&timer_, &QTimer::timeout, this, [this] {
     frame_ = (frame_ + 1) % kFrames;
@@ -27,7 +28,7 @@ void AnimationWidget::SetKind(int kind) {
   kind_ = (kind >= 0 && kind <= 3) ? kind : -1;
   frame_ = 0;
   setAccessibleName(
-      QString::fromUtf8(kind_ < 0 ? text::kAnimationIdle : text::kAnimationNames[kind_]));
+      QString::fromUtf8(Tr(kind_ < 0 ? text::kAnimationIdle : text::kAnimationNames[kind_])));
   if (kind_ < 0) {
     timer_.stop();
   } else {

@@ -16,6 +16,7 @@
 #include "app/rules/startup_steps.h"
 #include "app/window_busy.h"
 #include "app/window_memory.h"
+#include "texts/translate.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 #include "views/rules/folder_path.h"
@@ -128,7 +129,8 @@ void CMainFrame::MoveUp() {
 }
 
 void CMainFrame::OnFormat() {
-  if (ui_.AskBeforeDestroying("do you want to format?", std::string(kFormatDetail)) == Answer::Ok) {
+  if (ui_.AskBeforeDestroying(Tr("do you want to format?"), std::string(kFormatDetail)) ==
+      Answer::Ok) {
     list_->FormatAndRefill();
   }
 }

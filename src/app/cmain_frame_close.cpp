@@ -4,11 +4,12 @@
 #include <QTimer>
 
 #include "app/cmain_frame.h"
+#include "texts/text_mark.h"
 
 namespace zq {
 
 namespace {
-constexpr const char* kStopAndQuit = "an operation is under way.\nstop it and quit?";
+constexpr const char* kStopAndQuit = Msg("an operation is under way.\nstop it and quit?");
 // How often a close that waits looks whether the operation has ended.
 constexpr int kIdleCheckMs = 50;
 }  // namespace

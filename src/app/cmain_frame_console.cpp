@@ -6,9 +6,11 @@
 #include "link/link_session.h"
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
+#include "texts/translate.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 #include "views/rules/folder_path.h"
+#include "views/translated_text.h"
 
 namespace zq {
 
@@ -16,14 +18,14 @@ void CMainFrame::ConsoleLost() {
   connected_ = false;
   // The first pane keeps its idle "ready" (which comes back after the logo's
   // and the menus' texts); the absent console is told where its sizes stood.
-  statePane_->setText("ready");
-  diskPane_->setText(QString::fromUtf8(text::kNotConnected));
+  statePane_->setText(Tr("ready"));
+  diskPane_->setText(QString::fromUtf8(Tr(text::kNotConnected)));
   tree_->SetConsoleReachable(false);
   list_->ShowConsoleUnreachable();
 }
 
 void CMainFrame::ShowConsoleAbsent(const std::string& why) {
-  const QString text = QString::fromStdString(why);
+  const QString text = Translated(why);
   if (diskPane_->text() != text) {
     diskPane_->setText(text);
   }
@@ -31,7 +33,7 @@ void CMainFrame::ShowConsoleAbsent(const std::string& why) {
 
 void CMainFrame::ConsoleFound() {
   connected_ = true;
-  statePane_->setText("ready");
+  statePane_->setText(Tr("ready"));
   diskPane_->clear();
   operations_.ShowDiskInfo();
   WriteStartupSettings(settings_, programFolder_);

@@ -6,6 +6,7 @@
 #include "app/screen_fit.h"
 #include "operations/operation_texts.h"
 #include "operations/user_interface.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -23,7 +24,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   // Outside the handler: its buffers are gone, so the box has room again.
   try {
     QMessageBox::critical(nullptr, QString::fromUtf8(kAppTitle),
-                          QString::fromUtf8(text::kUnknownError));
+                          QString::fromUtf8(Tr(text::kUnknownError)));
   } catch (const std::bad_alloc&) {
     // Not even the box fits: the event is dropped all the same.
   }

@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   const zq::LanguageOption languageOption = zq::TakeLanguageOption(arguments);
   const zq::Language language =
-      zq::ChooseLanguage(languageOption.language, zq::LanguageSetting(zq::QtSettings()));
+      languageOption.language
+          ? *languageOption.language
+          : zq::ChooseLanguage(std::nullopt, zq::LanguageSetting(zq::QtSettings()));
   zq::SetLanguage(language);
   if (!languageOption.error.empty()) {
     std::fprintf(stderr, "zq61: %s\n", languageOption.error.c_str());

@@ -8,19 +8,20 @@
 #include <QVBoxLayout>
 
 #include "app/dialog_frame.h"
+#include "texts/translate.h"
 
 namespace zq {
 
 ModeDialog::ModeDialog(ModeFlag& flag, QWidget* parent)
     : QDialog(parent), flag_(flag), selection_(flag) {
-  setWindowTitle("Configure mode");
+  setWindowTitle(Tr("Configure mode"));
   QFont font("Verdana");
   font.setPointSize(10);
   setFont(font);
-  zqMode_ = new QRadioButton("ZQ mode", this);
-  normalMode_ = new QRadioButton("normal mode", this);
-  ok_ = new QPushButton("OK", this);
-  cancel_ = new QPushButton("Cancel", this);
+  zqMode_ = new QRadioButton(Tr("ZQ mode"), this);
+  normalMode_ = new QRadioButton(Tr("normal mode"), this);
+  ok_ = new QPushButton(Tr("OK"), this);
+  cancel_ = new QPushButton(Tr("Cancel"), this);
   ok_->setDefault(true);
   ok_->setAutoDefault(true);
   cancel_->setAutoDefault(false);

@@ -11,6 +11,8 @@
 
 #include "app/animation_widget.h"
 #include "app/window_texts.h"
+#include "operations/status_messages.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -50,7 +52,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   bar_->setRange(0, 0);
   bar_->setValue(0);
   bar_->setRange(0, 100);
-  counter_ = new QLabel("0 / 0 Bytes", this);
+  counter_ = new QLabel(QString::fromStdString(zq::ByteCounter(0, 0)), this);
   counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   FitLabel(line_, Units(21, 68, 204, 8), line_->text(), false);
   FitLabel(counter_, Units(129, 105, 87, 10), counter_->text(), true);
@@ -60,14 +62,14 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
   jobPace_ = JobLabel(this, Units(21, 131, 140, 10), Qt::AlignLeft);
   waitNotice_ = JobLabel(this, Units(21, 131, 140, 10), Qt::AlignLeft);
   waitNotice_->hide();
-  stop_ = new QPushButton("Stop", this);
+  stop_ = new QPushButton(Tr("Stop"), this);
   stop_->setGeometry(Units(166, 128, 50, 14));
   stop_->setAutoDefault(false);  // Enter never stops a copy by accident
   stop_->setEnabled(false);
   connect(stop_, &QPushButton::clicked, this, &ProgressWindow::stopRequested);
-  bar_->setAccessibleName(QString::fromUtf8(text::kProgressBarName));
+  bar_->setAccessibleName(QString::fromUtf8(Tr(text::kProgressBarName)));
   for (QLabel* job : {jobFile_, jobBytes_, jobPace_}) {
-    job->setAccessibleDescription(QString::fromUtf8(text::kJobName));
+    job->setAccessibleDescription(QString::fromUtf8(Tr(text::kJobName)));
   }
   for (QWidget* child : {static_cast<QWidget*>(animation_), static_cast<QWidget*>(line_),
                          static_cast<QWidget*>(bar_), static_cast<QWidget*>(counter_)}) {
@@ -195,7 +197,7 @@ void ProgressWindow::SetRange(std::uint32_t maximum) {
   }
   // Room for the transfer's largest count from its start: the counter
   // never cuts digits off, and does not jump while the count grows.
-  const QString largest = QString("%1 / %1 Bytes").arg(maximum);
+  const QString largest = QString::fromStdString(zq::ByteCounter(maximum, maximum));
   if (QFontMetrics(counter_->font()).horizontalAdvance(largest) + 4 > counter_->width()) {
     FitLabel(counter_, counter_->geometry(), largest, true);
   }

@@ -13,6 +13,7 @@
 #include "app/progress_window.h"
 #include "app/replace_question_box.h"
 #include "operations/copy_texts.h"
+#include "views/translated_text.h"
 
 namespace zq {
 
@@ -97,7 +98,7 @@ QString StartIn(const std::string& folder) {
 QString Filters(const FileDialogRequest& request) {
   QStringList parts;
   for (const auto& [text, patterns] : request.filters) {
-    parts << Qs(text) + " (" + Qs(patterns).replace(';', ' ') + ")";
+    parts << Translated(text) + " (" + Qs(patterns).replace(';', ' ') + ")";
   }
   return parts.join(";;");
 }
@@ -141,9 +142,10 @@ void QtUserInterface::ShowMessage(const std::string& text, MessageIcon icon,
     return;
   }
   ArrowWhileAsking arrow;
-  FramedBox box(BoxIcon(icon, false), Qs(caption), Qs(text), QMessageBox::Ok, window_);
+  FramedBox box(BoxIcon(icon, false), Translated(caption), Translated(text), QMessageBox::Ok,
+                window_);
   if (informativeText) {
-    box.setInformativeText(Qs(informativeText(text)));
+    box.setInformativeText(Translated(informativeText(text)));
   }
   box.exec();
   BackToProgress();
@@ -161,7 +163,7 @@ Answer QtUserInterface::Ask(const std::string& text, Buttons buttons, MessageIco
     choice = QMessageBox::Yes | QMessageBox::No;
   }
   ArrowWhileAsking arrow;
-  FramedBox box(BoxIcon(icon, true), Qs(caption), Qs(text), choice, window_);
+  FramedBox box(BoxIcon(icon, true), Translated(caption), Translated(text), choice, window_);
   const int pressed = box.exec();
   BackToProgress();
   switch (pressed) {
@@ -181,9 +183,9 @@ UserInterface::FolderAnswer QtUserInterface::AskMergeFolder(const std::string& t
     return FolderAnswer::Ok;
   }
   ArrowWhileAsking arrow;
-  FramedBox box(BoxIcon(MessageIcon::None, false), Qs(kAppTitle), Qs(text), QMessageBox::Ok,
+  FramedBox box(BoxIcon(MessageIcon::None, false), Qs(kAppTitle), Translated(text), QMessageBox::Ok,
                 window_);
-  QPushButton* merge = box.addButton(Qs(text::kMergeButton), QMessageBox::ActionRole);
+  QPushButton* merge = box.addButton(Translated(text::kMergeButton), QMessageBox::ActionRole);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.exec();
@@ -196,9 +198,9 @@ Answer QtUserInterface::AskBeforeDestroying(const std::string& text, const std::
     return Answer::Ok;
   }
   ArrowWhileAsking arrow;
-  FramedBox box(QMessageBox::Warning, Qs(kAppTitle), Qs(text),
+  FramedBox box(QMessageBox::Warning, Qs(kAppTitle), Translated(text),
                 QMessageBox::Ok | QMessageBox::Cancel, window_);
-  box.setInformativeText(Qs(detail));
+  box.setInformativeText(Translated(detail));
   box.setDefaultButton(QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   const bool ok = box.exec() == QMessageBox::Ok;
@@ -256,7 +258,7 @@ void QtUserInterface::RemoveFolderNode(const std::string& consolePath) {
 
 std::optional<std::string> QtUserInterface::ChooseOpenFile(const FileDialogRequest& request) {
   ArrowWhileAsking arrow;
-  QFileDialog dialog(window_, Qs(request.title), StartIn(request.startFolder));
+  QFileDialog dialog(window_, Translated(request.title), StartIn(request.startFolder));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   PrepareFileDialog(dialog, request);
@@ -268,7 +270,7 @@ std::optional<std::string> QtUserInterface::ChooseOpenFile(const FileDialogReque
 
 std::optional<std::string> QtUserInterface::ChooseSaveFile(const FileDialogRequest& request) {
   ArrowWhileAsking arrow;
-  QFileDialog dialog(window_, Qs(request.title), StartIn(request.startFolder));
+  QFileDialog dialog(window_, Translated(request.title), StartIn(request.startFolder));
   PrepareFileDialog(dialog, request);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(Qs(request.defaultExtension));
@@ -285,7 +287,7 @@ std::optional<std::string> QtUserInterface::ChooseFolder(const std::string& titl
                                                          const std::string& preselected) {
   ArrowWhileAsking arrow;
   const QString chosen =
-      QFileDialog::getExistingDirectory(window_, Qs(title), StartIn(preselected));
+      QFileDialog::getExistingDirectory(window_, Translated(title), StartIn(preselected));
   if (chosen.isEmpty()) {
     return std::nullopt;
   }

@@ -12,6 +12,8 @@
 #include "app/progress_window.h"
 #include "app/qt_user_interface.h"
 #include "operations/job_progress.h"
+#include "texts/translate.h"
+#include "views/translated_text.h"
 
 namespace zq {
 
@@ -89,8 +91,8 @@ bool QtUserInterface::Waiting(std::chrono::milliseconds waited, std::chrono::mil
       keptCaption_ = progress_.windowTitle();
       keptLine_ = progress_.Line();
       BeginWaitCursor();
-      progress_.setWindowTitle(QStringLiteral("waiting for ZQ61..."));
-      progress_.SetLine(QStringLiteral("waiting for the ZQ61 to answer"));
+      progress_.setWindowTitle(QString(Tr("waiting for ZQ61...")));
+      progress_.SetLine(QString(Tr("waiting for the ZQ61 to answer")));
       ShowProgress();
     }
     // Offered even after a Stop: the steps that follow one (taking away
@@ -99,7 +101,7 @@ bool QtUserInterface::Waiting(std::chrono::milliseconds waited, std::chrono::mil
   }
   const auto left = std::chrono::ceil<std::chrono::seconds>(limit - waited).count();
   progress_.SetWaitNotice(
-      QStringLiteral("waiting for the ZQ61: time-out in %1 s").arg(std::max<long long>(0, left)));
+      QString(Tr("waiting for the ZQ61: time-out in %1 s")).arg(std::max<long long>(0, left)));
   Repaint();
   return !waitGivenUp_;
 }
@@ -137,12 +139,12 @@ void QtUserInterface::SetJobProgress(const std::optional<JobProgress>& job) {
 }
 
 void QtUserInterface::SetProgressCaption(const std::string& text) {
-  progress_.setWindowTitle(Qs(text));
+  progress_.setWindowTitle(Translated(text));
   Repaint();
 }
 
 void QtUserInterface::SetProgressLine(const std::string& text) {
-  progress_.SetLine(Qs(text));
+  progress_.SetLine(Translated(text));
   Repaint();
 }
 

@@ -6,6 +6,7 @@
 #include "app/dialog_frame.h"
 #include "operations/copy_texts.h"
 #include "operations/user_interface.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -41,7 +42,7 @@ ReplaceQuestionBox::ReplaceQuestionBox(const ReplaceQuestion& question, QWidget*
   setInformativeText(QString::fromStdString(ReplaceQuestionDetail(question)));
   // One role for all: the buttons stand in the order of the question.
   for (std::size_t i = 0; i < std::size(kOrder); ++i) {
-    buttons_[i] = addButton(QString::fromUtf8(ButtonText(kOrder[i])), QMessageBox::ActionRole);
+    buttons_[i] = addButton(QString::fromUtf8(Tr(ButtonText(kOrder[i]))), QMessageBox::ActionRole);
   }
   setDefaultButton(qobject_cast<QPushButton*>(ButtonOf(ReplaceAnswer::Skip)));
   setEscapeButton(ButtonOf(ReplaceAnswer::Stop));

@@ -14,15 +14,13 @@ void UseWindowLanguage(Language language) {
   const QLocale locale = language == Language::kKorean
                              ? QLocale(QLocale::Korean, QLocale::SouthKorea)
                              : QLocale(QLocale::English, QLocale::UnitedStates);
-  if (QLocale::system().language() != locale.language()) {
-    QLocale::setDefault(locale);
-  }
-  if (language != Language::kKorean) {
-    return;
-  }
+  QLocale::setDefault(QLocale::system().language() == locale.language() ? QLocale::system()
+                                                                        : locale);
   // Lives as long as the application: Qt keeps only a pointer to it.
   static QTranslator qtTexts;
-  if (qtTexts.load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  QCoreApplication::removeTranslator(&qtTexts);
+  if (language == Language::kKorean &&
+      qtTexts.load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&qtTexts);
   }
 }

@@ -8,6 +8,7 @@
 #include "mp3/tag_text.h"
 #include "operations/user_interface.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -67,7 +68,7 @@ bool CopyVersion2Info(UserInterface& ui, const std::string& pcPath, FieldValues&
   }
   const std::optional<Id3v2Texts> texts = ReadId3v2Texts(pcPath);
   if (!texts) {
-    ui.ShowMessage(std::string(kNoVersion2Message) + "\nfile name : " + pcPath);
+    ui.ShowMessage(Fill(Tr("%s\nfile name : %s"), {Tr(kNoVersion2Message), pcPath}));
     return false;
   }
   PutVersion2Texts(*texts, fields);

@@ -5,13 +5,14 @@
 
 #include "mp3/basket_entry.h"
 #include "mp3/id3v2_reader.h"
+#include "texts/text_mark.h"
 
 namespace zq {
 
 class UserInterface;
 
-inline constexpr const char* kNoVersion2Message = "no ver.2 information in this file";
-inline constexpr const char* kVersion2NotBuiltMessage = "copy ver.2 info is not in this build";
+inline constexpr const char* kNoVersion2Message = Msg("no ver.2 information in this file");
+inline constexpr const char* kVersion2NotBuiltMessage = Msg("copy ver.2 info is not in this build");
 
 // The genre of the table an ID3v2 genre text names: an English name of the
 // table (case ignored) or a number 0-79, bare or in parentheses; -1 else.

@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/user_folders.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -97,7 +98,7 @@ std::string Mp3Basket::ReadFailureText(Mp3Status status, const std::string& path
   if (words.empty()) {
     return {};
   }
-  return words + "\n" + baskettext::kFileNameLabel + " : " + path;
+  return Fill(Tr("%s\n%s : %s"), {Tr(words.c_str()), Tr(baskettext::kFileNameLabel), path});
 }
 
 bool Mp3Basket::IsListed(const std::string& folder, const std::string& fileName) const {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "texts/text_mark.h"
+
 namespace zq {
 
 // Result of the MP3 file operations: 0 is success, negative values failures.
@@ -24,17 +26,17 @@ inline constexpr Mp3Status kWriteFailed = -7;  // a write fails
 constexpr std::string_view Mp3StatusWords(Mp3Status status) {
   switch (status) {
     case mp3status::kOpenFailed:
-      return "failed to open file";
+      return Msg("failed to open file");
     case mp3status::kSizeUnknown:
-      return "invalid file size";
+      return Msg("invalid file size");
     case mp3status::kTooLarge:
-      return "too large file";
+      return Msg("too large file");
     case mp3status::kNoAudio:
-      return "invalid file";
+      return Msg("invalid file");
     case mp3status::kReadFailed:
-      return "failed to read";
+      return Msg("failed to read");
     case mp3status::kWriteFailed:
-      return "failed to write";
+      return Msg("failed to write");
     default:
       return {};
   }

@@ -12,6 +12,7 @@
 #include "operations/pc_folder.h"
 #include "platform/card_text.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -62,7 +63,7 @@ std::string CollisionMessage(const std::vector<BoundItem>& items) {
   const BoundItem& first = items[pair->first];
   return NamedError(text::kSameNameIgnoringCase,
                     first.folder ? text::kFolderNameLabel : text::kFileNameLabel,
-                    first.path + " and " + items[pair->second].path);
+                    Fill(Tr("%s and %s"), {first.path, items[pair->second].path}));
 }
 
 // The content of a PC folder, checked folder by folder down the tree.

@@ -1,5 +1,7 @@
 #include "operations/console_hints.h"
 
+#include "texts/translate.h"
+
 namespace zq {
 
 std::string DeviceLabel(const UsbCandidate& device) {
@@ -15,13 +17,15 @@ std::string HeldConsolesHint(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     joined += (joined.empty() ? "" : ", ") + name;
   }
-  return joined + (names.size() == 1 ? " is a console" : " are consoles") +
-         " another program holds: close that program\n";
+  return Fill(
+      Tr(names.size() == 1 ? Msg("%s is a console another program holds: close that program\n")
+                           : Msg("%s are consoles another program holds: close that program\n")),
+      {joined});
 }
 
 std::string AdoptionHint(const UsbCandidate& device) {
-  return DeviceLabel(device) + " could be the ZQ61: `zq61-cli usb --adopt " +
-         FormatUsbId(device.id) + "` makes it the console\n";
+  return Fill(Tr("%s could be the ZQ61: `zq61-cli usb --adopt %s` makes it the console\n"),
+              {DeviceLabel(device), FormatUsbId(device.id)});
 }
 
 std::string NoConsoleHints(const std::vector<UsbCandidate>& devices) {
@@ -30,9 +34,9 @@ std::string NoConsoleHints(const std::vector<UsbCandidate>& devices) {
     if (!device.listed) {
       text += AdoptionHint(device);
     } else if (device.access == UsbCandidate::Access::kNoPermission) {
-      text += DeviceLabel(device) +
-              " is a console this user may not open: `sudo zq61-cli usb --adopt " +
-              FormatUsbId(device.id) + "` installs the udev rule that lets you\n";
+      text += Fill(Tr("%s is a console this user may not open: `sudo zq61-cli usb --adopt %s` "
+                      "installs the udev rule that lets you\n"),
+                   {DeviceLabel(device), FormatUsbId(device.id)});
     } else if (device.access == UsbCandidate::Access::kBusy) {
       text += HeldConsolesHint({DeviceLabel(device)});
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "texts/translate.h"
+
 namespace zq {
 
 namespace {
@@ -24,17 +26,17 @@ std::string InUnit(std::uint64_t bytes, double unit, const char* name) {
 }  // namespace
 
 std::string JobFileText(const JobProgress& job) {
-  return "file " + std::to_string(job.file) + " of " + std::to_string(job.files);
+  return Fill(Tr("file %s of %s"), {std::to_string(job.file), std::to_string(job.files)});
 }
 
 std::string JobBytesText(const JobProgress& job) {
   if (job.bytes < 1024) {
-    return InUnit(job.done, 1.0, "") + " of " + InUnit(job.bytes, 1.0, "bytes");
+    return Fill(Tr("%s of %s"), {InUnit(job.done, 1.0, ""), InUnit(job.bytes, 1.0, Tr("bytes"))});
   }
   const bool mega = static_cast<double>(job.bytes) >= kMiB;
   const double unit = mega ? kMiB : kKiB;
   const char* name = mega ? "MB" : "KB";
-  return InUnit(job.done, unit, "") + " of " + InUnit(job.bytes, unit, name);
+  return Fill(Tr("%s of %s"), {InUnit(job.done, unit, ""), InUnit(job.bytes, unit, name)});
 }
 
 std::string FormatRate(double bytesPerSecond) {
@@ -75,7 +77,7 @@ std::string JobPaceText(const JobProgress& job, double seconds) {
   }
   const double rate = static_cast<double>(job.done) / seconds;
   const std::uint64_t left = job.bytes > job.done ? job.bytes - job.done : 0;
-  return FormatRate(rate) + ", " + FormatTimeLeft(left, rate) + " left";
+  return Fill(Tr("%s, %s left"), {FormatRate(rate), FormatTimeLeft(left, rate)});
 }
 
 }  // namespace zq

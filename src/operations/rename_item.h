@@ -3,6 +3,7 @@
 #include <string>
 
 #include "operations/device_operations.h"
+#include "texts/text_mark.h"
 
 namespace zq {
 
@@ -11,17 +12,17 @@ namespace text {
 // A card folder: the link has no command that renames one, and moving its
 // content file by file would not keep what the console knows of it.
 inline constexpr const char* kCardFolderRename =
-    "folders in SMC cannot be renamed: ZQ61 has no command for it";
+    Msg("folders in SMC cannot be renamed: ZQ61 has no command for it");
 // A name already taken in the folder, in the "%s\n%s : %s" form.
-inline constexpr const char* kSameNameExists = "same name already exists";
+inline constexpr const char* kSameNameExists = Msg("same name already exists");
 // The PC refused the rename, in the "%s\n%s : %s" form with the old path.
-inline constexpr const char* kFailedToRename = "failed to rename";
+inline constexpr const char* kFailedToRename = Msg("failed to rename");
 // The new card file did not come out whole: the old one is kept.
 inline constexpr const char* kRenameNotWhole =
-    "the renamed file was not written whole: the old file is kept";
+    Msg("the renamed file was not written whole: the old file is kept");
 // The edit menu's and the context menu's entry, and its status-bar prompt.
-inline constexpr const char* kRenameCommand = "Re&name";
-inline constexpr const char* kRenamePrompt = "rename file or folder\nrename";
+inline constexpr const char* kRenameCommand = Msg("Re&name");
+inline constexpr const char* kRenamePrompt = Msg("rename file or folder\nrename");
 }  // namespace text
 
 // Renames a card file within its folder. The link cannot rename, so the

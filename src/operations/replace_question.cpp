@@ -7,6 +7,7 @@
 #include "operations/status_messages.h"
 #include "platform/local_file.h"
 #include "platform/local_time.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -19,7 +20,7 @@ std::string DateText(int year, int month, int day, int hour, int minute) {
 }
 
 std::string FactsLine(const char* label, const FileFacts& facts) {
-  std::string line = std::string(label) + std::to_string(facts.size) + " bytes";
+  std::string line = Tr(label) + Fill(Tr("%s bytes"), {std::to_string(facts.size)});
   if (!facts.date.empty()) {
     line += ", " + facts.date;
   }
@@ -41,7 +42,7 @@ std::string ReplaceQuestionDetail(const ReplaceQuestion& question) {
                        FactsLine(text::kIncomingFileLabel, question.incoming);
   if (question.onCard) {
     detail += "\n\n";
-    detail += text::kCardReplaceIsFinal;
+    detail += Tr(text::kCardReplaceIsFinal);
   }
   return detail;
 }

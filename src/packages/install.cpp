@@ -7,6 +7,7 @@
 #include "packages/package_paths.h"
 #include "platform/codepage.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq {
 namespace {
@@ -17,13 +18,13 @@ constexpr const char* kGameFolder = "zq:\\game";
 const char* PackageReadMessage(ArchiveStatus result) {
   switch (result) {
     case archive_status::kBadMagic:
-      return "invalid file format";
+      return Msg("invalid file format");
     case archive_status::kOpenFailed:
-      return "failed to open file";
+      return Msg("failed to open file");
     case archive_status::kShortRead:
-      return "failed to read data from file";
+      return Msg("failed to read data from file");
     default:
-      return "unknown error has occurred";
+      return Msg("unknown error has occurred");
   }
 }
 
@@ -45,7 +46,7 @@ bool InstallFreeEntry(DeviceOperations& ops, const std::string& root, const Arch
     }
     if (!ops.UploadBuffer(entry.Data(), folder, entry.name, false)) {
       if (!ops.Stopped()) {  // a stop said "process canceled" already
-        ops.Ui().ShowMessage("failed to send file");
+        ops.Ui().ShowMessage(Msg("failed to send file"));
       }
       return false;
     }
@@ -58,11 +59,11 @@ bool InstallFreeEntry(DeviceOperations& ops, const std::string& root, const Arch
 void OnInstall(DeviceOperations& ops, Settings& settings,
                const std::filesystem::path& programFolder) {
   FileDialogRequest request;
-  request.title = "Open";
+  request.title = Msg("Open");
   request.filters = {
-      {"all available ZQ61 package files (*zpk, *.fpk)", "*.zpk;*.fpk"},
-      {"ZQ61 commercial package file (*.zpk)", "*.zpk"},
-      {"ZQ61 free package file (*.fpk)", "*.fpk"},
+      {Msg("all available ZQ61 package files (*zpk, *.fpk)"), "*.zpk;*.fpk"},
+      {Msg("ZQ61 commercial package file (*.zpk)"), "*.zpk"},
+      {Msg("ZQ61 free package file (*.fpk)"), "*.fpk"},
   };
   request.defaultExtension = "zpk";
   request.startFolder =
@@ -99,7 +100,7 @@ bool InstallFreePackage(DeviceOperations& ops, const std::string& path, bool hid
     return false;
   }
   const std::string title = Cp949ToUtf8(archive.Header().title);
-  if (ui.Ask("do you want to install '" + title + "'?", Buttons::YesNo) != Answer::Yes) {
+  if (ui.Ask(Fill(Tr("do you want to install '%s'?"), {title}), Buttons::YesNo) != Answer::Yes) {
     return false;
   }
 
@@ -123,8 +124,8 @@ bool InstallCommercialPackage(DeviceOperations& ops, const std::string& path, bo
     return false;
   }
   const std::string title = Cp949ToUtf8(package.Title());
-  if (ui.Ask("ready to install '" + title + "'.\ndo you want to progress?", Buttons::YesNo) !=
-      Answer::Yes) {
+  if (ui.Ask(Fill(Tr("ready to install '%s'.\ndo you want to progress?"), {title}),
+             Buttons::YesNo) != Answer::Yes) {
     return false;
   }
 
@@ -151,7 +152,7 @@ bool InstallCommercialPackage(DeviceOperations& ops, const std::string& path, bo
   if (hideAfterwards) {
     ui.HideProgress();
   }
-  ui.ShowMessage("installed successfully");
+  ui.ShowMessage(Msg("installed successfully"));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "link/status.h"
 #include "packages/package_paths.h"
 #include "platform/card_text.h"
+#include "texts/text_mark.h"
 
 namespace zq {
 namespace {
@@ -15,15 +16,15 @@ constexpr const char* kFxeFolder = "zq:\\zqmm\\";
 const char* ListingMessage(Status result) {
   switch (result) {
     case status::kConsoleFailed:
-      return "an error occurred in ZQ61 during process";
+      return Msg("an error occurred in ZQ61 during process");
     case status::kUnformatted:
-      return "unformatted SMC";
+      return Msg("unformatted SMC");
     case status::kCommError:
-      return "communication error occurred";
+      return Msg("communication error occurred");
     case status::kTimedOut:
-      return "timed out";
+      return Msg("timed out");
     default:
-      return "unknown error occurred";
+      return Msg("unknown error occurred");
   }
 }
 

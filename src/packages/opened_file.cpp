@@ -10,12 +10,13 @@
 #include "packages/package_paths.h"
 #include "packages/patch.h"
 #include "platform/utf8_path.h"
+#include "texts/text_mark.h"
 
 namespace zq {
 
 namespace {
 
-constexpr std::string_view kUnknownFileMessage = "invalid file format";
+constexpr std::string_view kUnknownFileMessage = Msg("invalid file format");
 
 std::string MagicOf(const std::string& path) {
   std::array<char, 4> bytes{};

@@ -10,22 +10,23 @@
 #include "platform/codepage.h"
 #include "platform/replace_file.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq {
 namespace {
 
-constexpr const char* kReadFailed = "an error occurred while reading the patch file.";
+constexpr const char* kReadFailed = Msg("an error occurred while reading the patch file.");
 
 const char* PatchReadMessage(ArchiveStatus result) {
   switch (result) {
     case archive_status::kBadMagic:
-      return "invali patch file";
+      return Msg("invali patch file");
     case archive_status::kOpenFailed:
-      return "an error occurred while opening the patch file.";
+      return Msg("an error occurred while opening the patch file.");
     case archive_status::kShortRead:
       return kReadFailed;
     default:
-      return "unknown error occurred.";
+      return Msg("unknown error occurred.");
   }
 }
 
@@ -67,7 +68,7 @@ class PatchRun {
       return false;
     }
     if (!CreateBackupFolder(backup)) {
-      ui_.ShowMessage("an error occurred while creating folder on PC");
+      ui_.ShowMessage(Msg("an error occurred while creating folder on PC"));
       return false;
     }
     return true;
@@ -93,13 +94,13 @@ class PatchRun {
         return false;
       }
       if (!ops_.RemoveRemoteFile(full, false)) {
-        ui_.ShowMessage("failed to delete file");
+        ui_.ShowMessage(Msg("failed to delete file"));
         return false;
       }
     }
     if (!ops_.UploadBuffer(entry.Data(), folder, entry.name, false)) {
       if (!ops_.Stopped()) {  // a stop said "process canceled" already
-        ui_.ShowMessage("failed to send file");
+        ui_.ShowMessage(Msg("failed to send file"));
       }
       return false;
     }
@@ -112,10 +113,10 @@ class PatchRun {
       case ReplaceResult::kOk:
         return true;
       case ReplaceResult::kCreateFailed:
-        ui_.ShowMessage("an error occurred while creating file on PC");
+        ui_.ShowMessage(Msg("an error occurred while creating file on PC"));
         return false;
       case ReplaceResult::kWriteFailed:
-        ui_.ShowMessage("an error occurred while writint to file on PC");
+        ui_.ShowMessage(Msg("an error occurred while writint to file on PC"));
         return false;
     }
     return false;
@@ -132,8 +133,8 @@ class PatchRun {
 void OnPatch(DeviceOperations& ops, Settings& settings,
              const std::filesystem::path& programFolder) {
   FileDialogRequest request;
-  request.title = "Open";
-  request.filters = {{"ZQ61 patch file (*.zqt)", "*.zqt"}};
+  request.title = Msg("Open");
+  request.filters = {{Msg("ZQ61 patch file (*.zqt)"), "*.zqt"}};
   request.defaultExtension = "zqt";
   request.startFolder = StartFolder(settings.GetString("PATH", "ZQT"), programFolder, "zqt");
 
@@ -145,8 +146,8 @@ void OnPatch(DeviceOperations& ops, Settings& settings,
 
 void PatchChosenFile(DeviceOperations& ops, Settings& settings,
                      const std::filesystem::path& programFolder, const std::string& patchPath) {
-  const auto backupFolder = ops.Ui().ChooseFolder("select folder where old files will be backed up",
-                                                  Utf8OfPath(programFolder));
+  const auto backupFolder = ops.Ui().ChooseFolder(
+      Msg("select folder where old files will be backed up"), Utf8OfPath(programFolder));
   if (!backupFolder) {
     return;
   }
@@ -177,7 +178,7 @@ bool ApplyPatch(DeviceOperations& ops, const std::string& patchPath,
     }
   }
   const std::string title = Cp949ToUtf8(archive.Header().title);
-  if (ui.Ask("ready to patch '" + title + "'\ndo you want to progress?", Buttons::YesNo) !=
+  if (ui.Ask(Fill(Tr("ready to patch '%s'\ndo you want to progress?"), {title}), Buttons::YesNo) !=
       Answer::Yes) {
     return false;
   }

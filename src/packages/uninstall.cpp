@@ -3,16 +3,18 @@
 #include "operations/path_rules.h"
 #include "packages/installed_programs.h"
 #include "platform/utf8_path.h"
+#include "texts/text_mark.h"
 
 namespace zq {
 
 bool UninstallSelected(DeviceOperations& ops, const std::optional<std::string>& selected) {
   UserInterface& ui = ops.Ui();
   if (!selected) {
-    ui.ShowMessage("please select an application to uninstall");
+    ui.ShowMessage(Msg("please select an application to uninstall"));
     return false;
   }
-  if (ui.Ask("do you REALLY want to uninstall this application?", Buttons::YesNo) != Answer::Yes) {
+  if (ui.Ask(Msg("do you REALLY want to uninstall this application?"), Buttons::YesNo) !=
+      Answer::Yes) {
     return false;
   }
   const auto targets = LocateProgram(*selected);
@@ -22,7 +24,7 @@ bool UninstallSelected(DeviceOperations& ops, const std::optional<std::string>& 
   if (!ops.RemoveRemoteItems({targets->executable, targets->dataFolder}, true)) {
     return false;
   }
-  ui.ShowMessage("uninstalled successfully");
+  ui.ShowMessage(Msg("uninstalled successfully"));
   return true;
 }
 
@@ -30,10 +32,11 @@ bool BackUpSelected(DeviceOperations& ops, const std::optional<std::string>& sel
                     const std::filesystem::path& programFolder) {
   UserInterface& ui = ops.Ui();
   if (!selected) {
-    ui.ShowMessage("please select an application to back up");
+    ui.ShowMessage(Msg("please select an application to back up"));
     return false;
   }
-  const auto chosen = ui.ChooseFolder("select folder", Utf8OfPath(programFolder / "backup"));
+  const auto chosen =
+      ui.ChooseFolder(Msg("select folder"), Utf8OfPath(programFolder / Msg("backup")));
   if (!chosen) {
     return false;
   }
@@ -49,12 +52,12 @@ bool BackUpSelected(DeviceOperations& ops, const std::optional<std::string>& sel
   if (!ops.DownloadItems({targets->executable, targets->dataFolder}, pcTarget, true)) {
     return false;
   }
-  ui.ShowMessage("backed up successfully");
+  ui.ShowMessage(Msg("backed up successfully"));
   return true;
 }
 
 const char* ProgramActionCaption(ProgramAction action) {
-  return action == ProgramAction::Uninstall ? "uninstall" : "backup";
+  return action == ProgramAction::Uninstall ? Msg("uninstall") : Msg("backup");
 }
 
 }  // namespace zq

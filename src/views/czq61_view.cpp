@@ -15,6 +15,7 @@
 
 #include "operations/rename_item.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 #include "views/czq_tree_view.h"
 #include "views/list_model.h"
 #include "views/name_edit_delegate.h"
@@ -105,7 +106,7 @@ CZQ61View::CZQ61View(ExplorerContext& context, QWidget* parent)
   connect(details_->header(), &QHeaderView::sectionClicked, this, &CZQ61View::OnHeaderClicked);
   stack_->setCurrentWidget(details_);
   for (QWidget* view : {static_cast<QWidget*>(details_), static_cast<QWidget*>(icons_)}) {
-    view->setAccessibleName(QString::fromUtf8(text::kFileListName));
+    view->setAccessibleName(QString::fromUtf8(Tr(text::kFileListName)));
   }
   PrepareDesktopExchange();
 }
@@ -128,7 +129,7 @@ void CZQ61View::InsertColumns() {
   if (columnsInserted_) {
     return;
   }
-  model_->SetHeadings({"Name", "Size", "Type", "Modified"});
+  model_->SetHeadings({Tr("Name"), Tr("Size"), Tr("Type"), Tr("Modified")});
   columnsInserted_ = true;
   // Fractions of the list's width: now when it is on the screen, else as
   // soon as the window has given it its size.
@@ -282,7 +283,7 @@ void CZQ61View::OnDelete() {
   // other command on the rows: the question then names rows that exist, and
   // the folder is not made while the question is up.
   EndNewFolderEdit();
-  constexpr const char* kQuestion = "do you want to remove?";
+  constexpr const char* kQuestion = Msg("do you want to remove?");
   if (IsConsolePath(currentPath_)) {
     std::vector<std::string> names;
     for (int row : SelectedRows()) {
@@ -301,7 +302,7 @@ void CZQ61View::OnDelete() {
     if (IsConsolePath(currentPath_)) {
       context_.operations.RemoveRemoteItems(copyList_, true);
     } else {
-      context_.ui.ShowMessage("removing file or folder in PC is not allowed");
+      context_.ui.ShowMessage(Msg("removing file or folder in PC is not allowed"));
     }
     RefillList();
   }
@@ -347,22 +348,23 @@ QMenu* CZQ61View::BuildContextMenu(QWidget* parent) {
     QObject::connect(action, &QAction::triggered, slot);
     return action;
   };
-  add("&New folder", state.newFolder, [this] { OnNewFolder(); });
+  add(Tr("&New folder"), state.newFolder, [this] { OnNewFolder(); });
   menu->addSeparator();
-  add("&Copy", state.copy, [this] { OnCopy(); });
-  add("&Paste", state.paste, [this] { OnPaste(); });
-  add("&Delete", state.remove, [this] { OnDelete(); });
-  add(QString::fromUtf8(text::kRenameCommand), SelectedRows().size() == 1, [this] { OnRename(); });
+  add(Tr("&Copy"), state.copy, [this] { OnCopy(); });
+  add(Tr("&Paste"), state.paste, [this] { OnPaste(); });
+  add(Tr("&Delete"), state.remove, [this] { OnDelete(); });
+  add(QString::fromUtf8(Tr(text::kRenameCommand)), SelectedRows().size() == 1,
+      [this] { OnRename(); });
   menu->addSeparator();
   const struct {
     const char* text;
     int style;
-  } styles[] = {{"Lar&ge Icon", kLargeIcons},
-                {"S&mall Icons", kSmallIcons},
-                {"&List", kList},
-                {"&Details", kDetails}};
+  } styles[] = {{Msg("Lar&ge Icon"), kLargeIcons},
+                {Msg("S&mall Icons"), kSmallIcons},
+                {Msg("&List"), kList},
+                {Msg("&Details"), kDetails}};
   for (const auto& entry : styles) {
-    QAction* action = add(entry.text, true, [this, style = entry.style] {
+    QAction* action = add(Tr(entry.text), true, [this, style = entry.style] {
       SetListStyle(style);
       emit listStyleChanged(style);
     });
@@ -370,21 +372,22 @@ QMenu* CZQ61View::BuildContextMenu(QWidget* parent) {
     action->setChecked(state.checkedStyle == entry.style);
   }
   menu->addSeparator();
-  QMenu* arrange = menu->addMenu("Arrange &Icons");
+  QMenu* arrange = menu->addMenu(Tr("Arrange &Icons"));
   // Name, Type, Size and Date are the columns 0, 2, 1 and 3.
   const struct {
     const char* text;
     int column;
-  } arrangeEntries[] = {{"by &Name", 0}, {"by &Type", 2}, {"by Si&ze", 1}, {"by &Date", 3}};
+  } arrangeEntries[] = {
+      {Msg("by &Name"), 0}, {Msg("by &Type"), 2}, {Msg("by Si&ze"), 1}, {Msg("by &Date"), 3}};
   for (const auto& entry : arrangeEntries) {
-    QAction* action = arrange->addAction(entry.text);
+    QAction* action = arrange->addAction(Tr(entry.text));
     connect(action, &QAction::triggered, this, [this, column = entry.column] {
       directions_.Toggle(column);
       SortBy(column);
     });
   }
   menu->addSeparator();
-  add("&Refresh", true, [this] { OnRefresh(); });
+  add(Tr("&Refresh"), true, [this] { OnRefresh(); });
   return menu;
 }
 

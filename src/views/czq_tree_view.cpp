@@ -8,6 +8,7 @@
 
 #include "operations/shown_names.h"
 #include "platform/pc_subfolders.h"
+#include "texts/translate.h"
 #include "views/czq61_view.h"
 #include "views/rules/folder_path.h"
 #include "views/rules/list_sorter.h"
@@ -44,7 +45,7 @@ bool IsWithin(const QTreeWidgetItem* node, const QTreeWidgetItem* top) {
 
 CZQTreeView::CZQTreeView(ExplorerContext& context, QWidget* parent)
     : QTreeWidget(parent), context_(context) {
-  setAccessibleName(QString::fromUtf8(text::kFolderTreeName));
+  setAccessibleName(QString::fromUtf8(Tr(text::kFolderTreeName)));
   setHeaderHidden(true);
   setColumnCount(1);
   setRootIsDecorated(true);
@@ -87,7 +88,7 @@ void CZQTreeView::FillRoots() {
   const auto& icons = ViewIcons::Get();
   consoleNode_ = AddChild(nullptr, kConsoleNode, {}, Qs(std::string(kConsoleNodeText)),
                           icons.Program(RowIcon::Folder), true);
-  computerNode_ = AddChild(nullptr, kComputerNode, {}, "Computer", icons.Computer(), true);
+  computerNode_ = AddChild(nullptr, kComputerNode, {}, Tr("Computer"), icons.Computer(), true);
   addTopLevelItems({consoleNode_, computerNode_});
   --quietSelection_;
 }

@@ -1,5 +1,6 @@
 // The console node while no console is connected.
 #include "operations/operation_texts.h"
+#include "texts/translate.h"
 #include "views/czq_tree_view.h"
 
 namespace zq {
@@ -13,7 +14,7 @@ void CZQTreeView::SetConsoleReachable(bool reachable) {
   }
   ++quietSelection_;
   consoleNode_->setDisabled(!reachable);
-  consoleNode_->setToolTip(0, reachable ? QString() : QString::fromUtf8(text::kNotConnected));
+  consoleNode_->setToolTip(0, reachable ? QString() : QString::fromUtf8(Tr(text::kNotConnected)));
   --quietSelection_;
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/pc_subfolders.h"
+#include "texts/translate.h"
 #include "views/czq_tree_view.h"
 #include "views/tree_node_data.h"
 
@@ -130,7 +131,7 @@ void CZQTreeView::SetVolumeProbe(std::function<VolumeFacts(const std::string&)> 
 std::vector<DriveNode> CZQTreeView::PlatformDrives() {
   std::vector<DriveNode> drives;
   const QString home = QDir::homePath();
-  drives.push_back({DriveNodeText("Home", home.toStdString()), WithSlash(home)});
+  drives.push_back({DriveNodeText(Tr("Home"), home.toStdString()), WithSlash(home)});
   for (const auto& [root, type] : MountPoints()) {
     if (root != "/" && (IsPseudoFileSystem(type) || IsSystemMountPoint(root))) {
       continue;
@@ -198,9 +199,10 @@ void CZQTreeView::VolumeAnswered(const std::string& root, const VolumeFacts& fac
     }
     if (facts.totalBytes > 0) {
       const QLocale locale;
-      node->setToolTip(0, locale.formattedDataSize(static_cast<qint64>(facts.freeBytes)) +
-                              " free of " +
-                              locale.formattedDataSize(static_cast<qint64>(facts.totalBytes)));
+      node->setToolTip(0,
+                       QString(Tr("%1 free of %2"))
+                           .arg(locale.formattedDataSize(static_cast<qint64>(facts.freeBytes)),
+                                locale.formattedDataSize(static_cast<qint64>(facts.totalBytes))));
     }
     if (node->childCount() == 0) {
       node->setChildIndicatorPolicy(facts.hasSubfolder

@@ -1,6 +1,7 @@
 #include "views/list_model.h"
 
 #include "views/czq61_view.h"
+#include "views/translated_text.h"
 
 namespace zq {
 
@@ -96,6 +97,11 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
   }
   switch (role) {
     case Qt::DisplayRole:
+      // The Type column's own words ("folder", "SMC file") in the person's
+      // language; the rows keep them in English, as the rules compare them.
+      return index.column() == 2 && CurrentLanguage() != Language::kEnglish
+                 ? Translated(Text(index.row(), 2).toStdString())
+                 : Text(index.row(), index.column());
     case Qt::EditRole:
       return Text(index.row(), index.column());
     case Qt::DecorationRole:

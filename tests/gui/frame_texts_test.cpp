@@ -56,7 +56,9 @@ TEST_F(FrameTextsTest, MenusItemsAndTitles) {
       {"&View",
        {"&Toolbars", "Status &Bar", "-", "Lar&ge Icons", "S&mall Icons", "&List", "&Details", "-",
         "Arrange &Icons>", "by &Name", "by &Type", "by Si&ze", "by &Date", "<", "-", "&Refresh"}},
-      {"&Configuration", {"&Mode"}},
+      // and the choice of language below the mode
+      {"&Configuration",
+       {"&Mode", "&Language>", "&System language", "&English", "한국어(&K)", "<"}},
       {"&ZQ61 Specific", {"&MP3 Basket"}},
       {"&Help", {"&About ZQ61 PC-Link Host"}},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "operations/console_hints.h"
+#include "texts/translate.h"
 
 namespace zq {
 namespace {
@@ -13,13 +14,14 @@ constexpr const char* kDeclined = "not a console";
 }  // namespace
 
 std::string AdoptionOffer::Question(const UsbCandidate& device) {
-  return "a USB device that may be the ZQ61 was found:\n" + DeviceLabel(device) +
-         "\nuse it as the ZQ61?";
+  return Fill(Tr("a USB device that may be the ZQ61 was found:\n%s\nuse it as the ZQ61?"),
+              {DeviceLabel(device)});
 }
 
 std::string AdoptionOffer::PermissionMessage(const UsbCandidate& device) {
-  return "this user may not open the ZQ61 yet.\nrun `sudo zq61-cli usb --adopt " +
-         FormatUsbId(device.id) + "` once, then plug it in again";
+  return Fill(Tr("this user may not open the ZQ61 yet.\nrun `sudo zq61-cli usb --adopt %s` once, "
+                 "then plug it in again"),
+              {FormatUsbId(device.id)});
 }
 
 bool AdoptionOffer::Offer(const std::vector<UsbCandidate>& devices) {

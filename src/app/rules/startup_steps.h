@@ -7,10 +7,12 @@
 #include "operations/settings.h"
 #include "operations/user_interface.h"
 
+#include "texts/text_mark.h"
+
 namespace zq {
 
 inline constexpr std::string_view kConnectPrompt =
-    "please connect with ZQ61 and set it to PC-Link mode.\nif ready, press 'OK' button";
+    Msg("please connect with ZQ61 and set it to PC-Link mode.\nif ready, press 'OK' button");
 inline constexpr std::string_view kVersionValue = "0090";
 
 // The program folder from the executable's full path: everything up to and

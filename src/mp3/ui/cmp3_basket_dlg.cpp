@@ -23,6 +23,7 @@
 #include "mp3/ui/byte_limit_validator.h"
 #include "mp3/ui/genre_combo.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 #include "views/czq_tree_view.h"
 #include "views/refill_safe_selection.h"
 #include "views/view_icons.h"
@@ -73,7 +74,7 @@ void CMp3BasketDlg::FillBasketList() {
     item->setIcon(0, stateIcons_[static_cast<std::size_t>(row.icon & 3)]);
     // What the picture says, for a screen reader.
     item->setData(0, Qt::AccessibleDescriptionRole,
-                  QString::fromUtf8(baskettext::kRowStates[row.icon & 3]));
+                  QString::fromUtf8(Tr(baskettext::kRowStates[row.icon & 3])));
   }
   if (const auto chosen = basket_.Chosen()) {
     basketList_->setCurrentItem(basketList_->topLevelItem(static_cast<int>(*chosen)));

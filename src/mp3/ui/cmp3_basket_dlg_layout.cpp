@@ -22,6 +22,7 @@
 #include "mp3/ui/byte_limit_validator.h"
 #include "mp3/ui/genre_combo.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 #include "views/czq_tree_view.h"
 #include "views/refill_safe_selection.h"
 #include "views/view_icons.h"
@@ -89,7 +90,7 @@ CMp3BasketDlg::CMp3BasketDlg(UserInterface& ui, Settings& settings, DeviceOperat
   // Indexed by the entry's state flags: ready, no tag, no console name, both.
   stateIcons_ = {QIcon(":/zq61/icons/basket_ready.svg"), QIcon(":/zq61/icons/basket_no_tag.svg"),
                  QIcon(":/zq61/icons/basket_no_name.svg"), QIcon(":/zq61/icons/basket_both.svg")};
-  setWindowTitle(QStringLiteral("MP3 Basket"));
+  setWindowTitle(QString(Tr("MP3 Basket")));
   setFont(QFont(QStringLiteral("Verdana"), 8));
 
   auto* layout = new QGridLayout(this);
@@ -137,10 +138,10 @@ QWidget* CMp3BasketDlg::MakePcSide() {
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
   auto* heading = new QHBoxLayout;
-  auto* pcHeading = new QLabel(QStringLiteral("My Computer"), side);
+  auto* pcHeading = new QLabel(QString(Tr("My Computer")), side);
   heading->addWidget(pcHeading);
   heading->addStretch();
-  QPushButton* setDefault = AddButton(QStringLiteral("set this folder as default"));
+  QPushButton* setDefault = AddButton(QString(Tr("set this folder as default")));
   connect(setDefault, &QPushButton::clicked, this, [this] { OnSetDefaultFolder(); });
   heading->addWidget(setDefault);
   column->addLayout(heading);
@@ -154,7 +155,7 @@ QWidget* CMp3BasketDlg::MakePcSide() {
   pcList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   RefillSafeSelection::Attach(pcList_);
   pcList_->setAccessibleName(pcHeading->text());
-  SetColumns(pcList_, {QStringLiteral("file name"), QStringLiteral("size")}, {150, 80});
+  SetColumns(pcList_, {QString(Tr("file name")), QString(Tr("size"))}, {150, 80});
   pcList_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   connect(pcList_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { OnPcDoubleClicked(pcList_->indexOfTopLevelItem(item)); });
@@ -164,8 +165,8 @@ QWidget* CMp3BasketDlg::MakePcSide() {
   arrows->addStretch();
   QPushButton* add = AddButton(QStringLiteral(">"));
   QPushButton* remove = AddButton(QStringLiteral("<"));
-  add->setAccessibleName(QString::fromUtf8(baskettext::kAddButtonName));
-  remove->setAccessibleName(QString::fromUtf8(baskettext::kRemoveButtonName));
+  add->setAccessibleName(QString::fromUtf8(Tr(baskettext::kAddButtonName)));
+  remove->setAccessibleName(QString::fromUtf8(Tr(baskettext::kRemoveButtonName)));
   for (QPushButton* arrow : {add, remove}) {
     arrow->setFixedWidth(32);
     arrows->addWidget(arrow);
@@ -182,17 +183,16 @@ QWidget* CMp3BasketDlg::MakeBasketSide() {
   auto* side = new QWidget(this);
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* basketHeading = new QLabel(QStringLiteral("MP3 file list"), side);
+  auto* basketHeading = new QLabel(QString(Tr("MP3 file list")), side);
   column->addWidget(basketHeading);
   consoleFolder_ = ReadOnlyEdit(side);
   basketHeading->setBuddy(consoleFolder_);
   column->addWidget(consoleFolder_);
   basketList_ = new BasketListWidget(side);
   basketList_->setAccessibleName(basketHeading->text());
-  SetColumns(
-      basketList_,
-      {QStringLiteral("file name(PC)"), QStringLiteral("file name(ZQ)"), QStringLiteral("path")},
-      {100, 100, 200});
+  SetColumns(basketList_,
+             {QString(Tr("file name(PC)")), QString(Tr("file name(ZQ)")), QString(Tr("path"))},
+             {100, 100, 200});
   connect(basketList_, &BasketListWidget::rowPressed, this,
           [this](int row) { OnBasketPressed(row); });
   connect(basketList_, &BasketListWidget::rowDropped, this,
@@ -205,7 +205,7 @@ QWidget* CMp3BasketDlg::MakeBasketSide() {
 }
 
 QGroupBox* CMp3BasketDlg::MakeTagGroup() {
-  auto* group = new QGroupBox(QStringLiteral("MP3 information  (version 1)"), this);
+  auto* group = new QGroupBox(QString(Tr("MP3 information  (version 1)")), this);
   auto* grid = new QGridLayout(group);
   int row = 0;
   // Each label names its field for a screen reader (its buddy).
@@ -221,49 +221,49 @@ QGroupBox* CMp3BasketDlg::MakeTagGroup() {
     return edit;
   };
 
-  label("File name")->setBuddy(pcFile_ = ReadOnlyEdit(group));
+  label(Tr("File name"))->setBuddy(pcFile_ = ReadOnlyEdit(group));
   // The two "File name" fields, told apart as the basket's columns are.
-  pcFile_->setAccessibleName(QString::fromUtf8(baskettext::kPcNameField));
+  pcFile_->setAccessibleName(QString::fromUtf8(Tr(baskettext::kPcNameField)));
   grid->addWidget(pcFile_, row++, 1, 1, 3);
 
-  label("File name")->setBuddy(consoleName_ = limitedEdit(kConsoleNameLimit));
-  consoleName_->setAccessibleName(QString::fromUtf8(baskettext::kZqNameField));
+  label(Tr("File name"))->setBuddy(consoleName_ = limitedEdit(kConsoleNameLimit));
+  consoleName_->setAccessibleName(QString::fromUtf8(Tr(baskettext::kZqNameField)));
   grid->addWidget(consoleName_, row, 1);
   grid->addWidget(new QLabel(QStringLiteral(".mp3"), group), row, 2);
-  QPushButton* copyName = AddButton(QStringLiteral("copy PC file name"));
+  QPushButton* copyName = AddButton(QString(Tr("copy PC file name")));
   connect(copyName, &QPushButton::clicked, this, [this] { OnCopyPcFileName(); });
   grid->addWidget(copyName, row++, 3);
 
-  label("size")->setBuddy(size_ = ReadOnlyEdit(group));
+  label(Tr("size"))->setBuddy(size_ = ReadOnlyEdit(group));
   size_->setAlignment(Qt::AlignRight);
   grid->addWidget(size_, row, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Bytes"), group), row++, 2);
+  grid->addWidget(new QLabel(QString(Tr("Bytes")), group), row++, 2);
 
-  label("Title")->setBuddy(title_ = limitedEdit(kTextLimit));
+  label(Tr("Title"))->setBuddy(title_ = limitedEdit(kTextLimit));
   grid->addWidget(title_, row++, 1, 1, 3);
-  label("Artist")->setBuddy(artist_ = limitedEdit(kTextLimit));
+  label(Tr("Artist"))->setBuddy(artist_ = limitedEdit(kTextLimit));
   grid->addWidget(artist_, row++, 1, 1, 3);
-  label("Album")->setBuddy(album_ = limitedEdit(kTextLimit));
+  label(Tr("Album"))->setBuddy(album_ = limitedEdit(kTextLimit));
   grid->addWidget(album_, row++, 1, 1, 3);
-  label("Year")->setBuddy(year_ = limitedEdit(kYearLimit));
+  label(Tr("Year"))->setBuddy(year_ = limitedEdit(kYearLimit));
   grid->addWidget(year_, row, 1);
 
-  auto* genreLabel = new QLabel(QStringLiteral("Genre"), group);
+  auto* genreLabel = new QLabel(QString(Tr("Genre")), group);
   grid->addWidget(genreLabel, row, 2);
   genre_ = new GenreCombo(group);
   genreLabel->setBuddy(genre_);
   grid->addWidget(genre_, row++, 3);
 
   comment_ = new QLineEdit(group);
-  label("Comment")->setBuddy(comment_);  // no limit in the field; Apply cuts to 30 bytes
+  label(Tr("Comment"))->setBuddy(comment_);  // no limit in the field; Apply cuts to 30 bytes
   fieldEdits_.push_back(comment_);
   grid->addWidget(comment_, row++, 1, 1, 3);
 
   auto* actions = new QHBoxLayout;
-  QPushButton* apply = AddButton(QStringLiteral("&Apply"));
-  QPushButton* reset = AddButton(QStringLiteral("&Reset"));
-  QPushButton* backUp = AddButton(QStringLiteral("&Back up..."));
-  QPushButton* copyV2 = AddButton(QStringLiteral("Copy ver.2 info"));
+  QPushButton* apply = AddButton(QString(Tr("&Apply")));
+  QPushButton* reset = AddButton(QString(Tr("&Reset")));
+  QPushButton* backUp = AddButton(QString(Tr("&Back up...")));
+  QPushButton* copyV2 = AddButton(QString(Tr("Copy ver.2 info")));
   connect(copyV2, &QPushButton::clicked, this, [this] { OnCopyVersion2Info(); });
   connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
   connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
@@ -281,16 +281,16 @@ QWidget* CMp3BasketDlg::MakeSpaceAndButtons() {
   auto* side = new QWidget(this);
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* group = new QGroupBox(QStringLiteral("SMC space"), side);
+  auto* group = new QGroupBox(QString(Tr("SMC space")), side);
   auto* grid = new QGridLayout(group);
   total_ = new QLabel(group);
   free_ = new QLabel(group);
   int row = 0;
-  for (auto [caption, value] : {std::pair{"MP3 :", total_}, std::pair{"SMC :", free_}}) {
+  for (auto [caption, value] : {std::pair{"MP3 :", total_}, std::pair{Tr("SMC :"), free_}}) {
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(new QLabel(QString::fromLatin1(caption), group), row, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), group), row, 0);
     grid->addWidget(value, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("bytes"), group), row++, 2);
+    grid->addWidget(new QLabel(QString(Tr("bytes")), group), row++, 2);
   }
   grid->setColumnStretch(1, 1);
   column->addWidget(group);
@@ -298,10 +298,10 @@ QWidget* CMp3BasketDlg::MakeSpaceAndButtons() {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  QPushButton* help = AddButton(QStringLiteral("&Help"));
+  QPushButton* help = AddButton(QString(Tr("&Help")));
   help->setEnabled(false);
-  QPushButton* send = AddButton(QStringLiteral("&Send"));
-  QPushButton* close = AddButton(QStringLiteral("&Close"));
+  QPushButton* send = AddButton(QString(Tr("&Send")));
+  QPushButton* close = AddButton(QString(Tr("&Close")));
   connect(send, &QPushButton::clicked, this, [this] { OnSend(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   for (QPushButton* button : {help, send, close}) {

@@ -3,6 +3,8 @@
 #include <QProxyStyle>
 
 #include "mp3/genre_table.h"
+#include "platform/codepage.h"
+#include "texts/translate.h"
 
 namespace zq {
 
@@ -28,9 +30,12 @@ GenreCombo::GenreCombo(QWidget* parent) : QComboBox(parent) {
   style->setParent(this);
   setStyle(style);
   setMaxVisibleItems(kVisibleGenres);
+  // In Korean the table's own Korean names, as the console shows them.
+  const bool korean = CurrentLanguage() == Language::kKorean;
   for (int genre = 0; genre < GenreTable::kCount; ++genre) {
     const std::string_view name = GenreTable::English(genre);
-    addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    addItem(korean ? QString::fromStdString(Cp949ToUtf8(GenreTable::Korean(genre)))
+                   : QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
   }
   setCurrentIndex(-1);
 }

@@ -10,6 +10,7 @@
 
 #include "packages/installed_programs.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 
 namespace zq {
 namespace {
@@ -33,7 +34,7 @@ CUninstallDlg::CUninstallDlg(const std::vector<std::string>& names, ProgramActio
                              QWidget* parent)
     : QDialog(parent), mode_(mode), ops_(ops), programFolder_(std::move(programFolder)) {
   setFont(QFont(QStringLiteral("Verdana"), 8));
-  setWindowTitle(QString::fromUtf8(ProgramActionCaption(mode_)));
+  setWindowTitle(QString::fromUtf8(Tr(ProgramActionCaption(mode_))));
 
   list_ = new QListWidget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);

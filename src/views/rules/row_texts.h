@@ -6,14 +6,16 @@
 
 #include "link/remote_entry.h"
 
+#include "texts/text_mark.h"
+
 namespace zq {
 
 // The program's own pictures for list rows and tree nodes. PC rows use the
 // platform's icons instead (RowIcon::Platform).
 enum class RowIcon { Folder, FolderOpen, ConsoleFile, Mp3File, Unused, Executable, Platform };
 
-inline constexpr std::string_view kFolderType = "folder";
-inline constexpr std::string_view kConsoleFileType = "SMC file";
+inline constexpr std::string_view kFolderType = Msg("folder");
+inline constexpr std::string_view kConsoleFileType = Msg("SMC file");
 inline constexpr std::string_view kParentName = "..";
 
 // The four texts of one list row and its picture. `rawName` is the name as

@@ -1,5 +1,6 @@
 #include "views/rules/selection_rules.h"
 
+#include "texts/translate.h"
 #include "views/rules/folder_path.h"
 #include "views/rules/row_texts.h"
 
@@ -61,19 +62,19 @@ std::string RemovalDetail(const std::vector<std::string>& names) {
     }
   }
   if (listed.empty()) {
-    return "Nothing is selected: nothing will be removed.";
+    return Tr("Nothing is selected: nothing will be removed.");
   }
-  std::string text =
-      listed.size() == 1 ? std::string("1 item") : std::to_string(listed.size()) + " items";
-  text += " will be removed: ";
+  std::string shown;
   for (std::size_t i = 0; i < listed.size() && i < kShown; ++i) {
-    text += (i == 0 ? "" : ", ");
-    text += listed[i];
+    shown += (i == 0 ? "" : ", ");
+    shown += listed[i];
   }
   if (listed.size() > kShown) {
-    text += " and " + std::to_string(listed.size() - kShown) + " more";
+    shown = Fill(Tr("%s and %s more"), {shown, std::to_string(listed.size() - kShown)});
   }
-  return text;
+  return listed.size() == 1
+             ? Fill(Tr("1 item will be removed: %s"), {shown})
+             : Fill(Tr("%s items will be removed: %s"), {std::to_string(listed.size()), shown});
 }
 
 }  // namespace zq

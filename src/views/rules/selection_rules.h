@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "texts/text_mark.h"
+
 namespace zq {
 
 // One selected row as Copy sees it: its raw name and whether it is a folder.
@@ -23,14 +25,14 @@ std::vector<std::string> CollectSelection(std::string_view currentPath,
 std::string RemovalDetail(const std::vector<std::string>& names);
 
 inline constexpr std::string_view kFormatDetail =
-    "Every file and folder on the card will be erased.";
+    Msg("Every file and folder on the card will be erased.");
 
 inline constexpr std::string_view kNewFolderName = "NewDir";
-inline constexpr std::string_view kSameFolderMessage = "same folder already exists";
+inline constexpr std::string_view kSameFolderMessage = Msg("same folder already exists");
 inline constexpr std::string_view kTooLongMessage =
-    "too long file name\nmaximum 8 characters allowed for file name";
-inline constexpr std::string_view kCreateFolderFailedMessage = "failed to create folder";
-inline constexpr std::string_view kErrorCaption = "ERROR";
+    Msg("too long file name\nmaximum 8 characters allowed for file name");
+inline constexpr std::string_view kCreateFolderFailedMessage = Msg("failed to create folder");
+inline constexpr std::string_view kErrorCaption = Msg("ERROR");
 
 enum class NewFolderVerdict { Create, AlreadyExists, TooLong, Empty };
 

@@ -1,5 +1,6 @@
 #include "views/rules/tree_rules.h"
 
+#include "texts/translate.h"
 #include "views/rules/folder_path.h"
 
 namespace zq {
@@ -71,7 +72,7 @@ std::optional<std::size_t> FindDriveForPath(std::string_view path,
 }
 
 std::string CouldNotFindDriveMessage(std::string_view drivePart, std::string_view path) {
-  return "[SelectFolder]couldn't find " + std::string(drivePart) + " from " + std::string(path);
+  return Fill(Tr("[SelectFolder]couldn't find %s from %s"), {drivePart, path});
 }
 
 std::vector<std::string> NamesBelowRoot(std::string_view path, std::string_view rootPath) {
