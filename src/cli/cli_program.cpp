@@ -15,6 +15,7 @@
 #include "operations/operation_texts.h"
 #include "platform/console_presence.h"
 #include "platform/program_version.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -70,11 +71,12 @@ int CheckedExit(ProgramStreams& streams, int status) {
     return status;
   }
   const int reason = streams.outputError ? streams.outputError() : errno;
-  streams.err << "zq61-cli: cannot write standard output";
-  if (reason != 0) {
-    streams.err << ": " << std::strerror(reason);
-  }
-  streams.err << '\n' << std::flush;
+  streams.err << "zq61-cli: "
+              << (reason != 0
+                      ? Fill(Tr("cannot write standard output: %s"), {std::strerror(reason)})
+                      : std::string(Tr("cannot write standard output")))
+              << '\n'
+              << std::flush;
   return status == kExitSuccess ? kExitFailed : status;
 }
 
@@ -98,7 +100,7 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
     }
     if (commandName.empty()) {
       if (!optionsEnded && word.starts_with("-")) {
-        return ProgramUsageError(streams.err, "unknown option " + word);
+        return ProgramUsageError(streams.err, Fill(Tr("unknown option %s"), {word}));
       }
       commandName = word;
     } else {
@@ -115,11 +117,11 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
       streams.out << ProgramUsage();
       return CheckedExit(streams, kExitSuccess);
     }
-    return ProgramUsageError(streams.err, "no command given");
+    return ProgramUsageError(streams.err, Tr("no command given"));
   }
   const Command* command = FindCommand(commandName);
   if (command == nullptr) {
-    return ProgramUsageError(streams.err, "unknown command " + commandName);
+    return ProgramUsageError(streams.err, Fill(Tr("unknown command %s"), {commandName}));
   }
   if (flags.help) {
     streams.out << CommandUsage(*command);
@@ -127,7 +129,7 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramStreams streams
   }
   if (flags.badWait) {
     return ProgramUsageError(streams.err,
-                             "--wait=SECONDS takes a whole number of seconds, 1 or more");
+                             Tr("--wait=SECONDS takes a whole number of seconds, 1 or more"));
   }
   const auto stopSignal = [&streams] { return streams.stopSignal ? streams.stopSignal() : 0; };
   if (flags.wait) {

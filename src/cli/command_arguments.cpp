@@ -1,4 +1,5 @@
 #include "cli/command_arguments.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -24,12 +25,12 @@ std::optional<CommandArguments> SplitArguments(const std::vector<std::string>& w
       value = word.substr(equals + 1);
     }
     if (valueOptions.count(name) == 0) {
-      error = "unknown option " + name;
+      error = Fill(Tr("unknown option %s"), {name});
       return std::nullopt;
     }
     if (!value) {
       if (i + 1 >= words.size()) {
-        error = "option " + name + " needs a value";
+        error = Fill(Tr("option %s needs a value"), {name});
         return std::nullopt;
       }
       value = words[++i];

@@ -7,6 +7,7 @@
 #include "operations/status_messages.h"
 #include "packages/uninstall.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -15,7 +16,7 @@ namespace zq::cli {
 // into it.
 int RunBackup(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
   if (words.size() != 2) {
-    return context.UsageError(self, "one program name and one PC folder expected");
+    return context.UsageError(self, Tr("one program name and one PC folder expected"));
   }
   const auto folder = ExistingPcFolder(words[1]);
   if (!folder) {

@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "platform/transport_choice.h"
 #include "platform/user_folders.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -42,11 +43,11 @@ DeviceOperations* CommandContext::Device() {
 int CommandContext::TransferExit(bool succeeded) {
   if (!succeeded && device_ && device_->LastPcFailure()) {
     const DeviceOperations::PcFailure& failure = *device_->LastPcFailure();
-    err_ << "file name : " << failure.path;
-    if (failure.error != 0) {
-      err_ << " (" << std::strerror(failure.error) << ')';
-    }
-    err_ << '\n' << std::flush;
+    err_ << (failure.error != 0
+                 ? Fill(Tr("file name : %1 (%2)"), {failure.path, std::strerror(failure.error)})
+                 : Fill(Tr("file name : %s"), {failure.path}))
+         << '\n'
+         << std::flush;
   }
   return ExitFor(succeeded);
 }

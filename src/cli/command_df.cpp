@@ -3,12 +3,13 @@
 #include "cli/command_context.h"
 #include "cli/command_table.h"
 #include "cli/exit_status.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
 int RunDf(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
   if (!words.empty()) {
-    return context.UsageError(self, "no arguments expected");
+    return context.UsageError(self, Tr("no arguments expected"));
   }
   DeviceOperations* device = context.Device();
   if (device == nullptr) {

@@ -5,13 +5,14 @@
 #include "cli/exit_status.h"
 #include "operations/shown_names.h"
 #include "packages/installed_programs.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
 // One name per line, sorted as the dialog's list box sorts them.
 int RunGames(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
   if (!words.empty()) {
-    return context.UsageError(self, "no arguments expected");
+    return context.UsageError(self, Tr("no arguments expected"));
   }
   DeviceOperations* device = context.Device();
   if (device == nullptr) {

@@ -7,6 +7,7 @@
 #include "cli/pc_path.h"
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -19,7 +20,7 @@ int RunGet(CommandContext& context, const Command& self,
   const CopyOptions options = SplitCopyOptions(arguments);
   const std::vector<std::string>& words = options.paths;
   if (words.size() < 2) {
-    return context.UsageError(self, "console files or folders and one PC folder expected");
+    return context.UsageError(self, Tr("console files or folders and one PC folder expected"));
   }
   const auto target = ExistingPcFolder(words.back());
   if (!target) {
@@ -31,10 +32,10 @@ int RunGet(CommandContext& context, const Command& self,
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     const auto item = ToConsolePath(words[i]);
     if (!item) {
-      return context.UsageError(self, "not a console path: " + words[i]);
+      return context.UsageError(self, Fill(Tr("not a console path: %s"), {words[i]}));
     }
     if (*item == "zq:\\") {
-      return context.UsageError(self, "the card's root is not one folder to copy");
+      return context.UsageError(self, Tr("the card's root is not one folder to copy"));
     }
     copyList.push_back(*item);
   }

@@ -3,6 +3,7 @@
 #include "cli/exit_status.h"
 #include "packages/install.h"
 #include "packages/package_paths.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -13,13 +14,13 @@ namespace zq::cli {
 int RunInstall(CommandContext& context, const Command& self,
                const std::vector<std::string>& words) {
   if (words.size() != 1) {
-    return context.UsageError(self, "one package file expected");
+    return context.UsageError(self, Tr("one package file expected"));
   }
   const std::string& path = words[0];
   const std::string extension = ExtensionOf(path);
   const bool commercial = EqualsIgnoringCase(extension, "zpk");
   if (!commercial && !EqualsIgnoringCase(extension, "fpk")) {
-    return context.UsageError(self, "a package file ends in .fpk or .zpk");
+    return context.UsageError(self, Tr("a package file ends in .fpk or .zpk"));
   }
   DeviceOperations* device = context.Device();
   if (device == nullptr) {

@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "operations/shown_names.h"
 #include "operations/status_messages.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -37,12 +38,12 @@ std::string Row(const RemoteEntry& entry) {
 
 int RunLs(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
   if (words.size() > 1) {
-    return context.UsageError(self, "at most one console folder expected");
+    return context.UsageError(self, Tr("at most one console folder expected"));
   }
   const auto folder = ToConsoleFolder(words.empty() ? std::string() : words[0]);
   if (!folder) {
     return context.UsageError(
-        self, "not a console folder: " + (words.empty() ? std::string() : words.back()));
+        self, Fill(Tr("not a console folder: %s"), {words.empty() ? std::string() : words.back()}));
   }
   DeviceOperations* device = context.Device();
   if (device == nullptr) {

@@ -8,6 +8,7 @@
 #include "cli/pc_path.h"
 #include "mp3/basket_names.h"
 #include "mp3/genre_table.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -50,16 +51,16 @@ int RunMp3Send(CommandContext& context, const Command& self,
   const auto& files = arguments->positionals;
   const auto& values = arguments->values;
   if (files.empty()) {
-    return context.UsageError(self, "at least one MP3 file expected");
+    return context.UsageError(self, Tr("at least one MP3 file expected"));
   }
   if (values.count("--name") != 0 && files.size() != 1) {
-    return context.UsageError(self, "--name names one file only");
+    return context.UsageError(self, Tr("--name names one file only"));
   }
   std::optional<std::int32_t> genre;
   if (const auto given = values.find("--genre"); given != values.end()) {
     genre = ParseGenre(given->second);
     if (!genre) {
-      return context.UsageError(self, "unknown genre " + given->second);
+      return context.UsageError(self, Fill(Tr("unknown genre %s"), {given->second}));
     }
   }
 

@@ -8,6 +8,7 @@
 #include "mp3/genre_table.h"
 #include "operations/shown_names.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -18,7 +19,7 @@ namespace zq::cli {
 int RunMp3Show(CommandContext& context, const Command& self,
                const std::vector<std::string>& words) {
   if (words.size() != 1) {
-    return context.UsageError(self, "one MP3 file expected");
+    return context.UsageError(self, Tr("one MP3 file expected"));
   }
   Mp3Basket basket(context.Ui(), context.Config(), PcPathText(context.ProgramFolder()) + "/", 0);
   const auto rows = AddToBasket(basket, words);

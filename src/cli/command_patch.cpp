@@ -6,12 +6,13 @@
 #include "operations/status_messages.h"
 #include "packages/patch.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
 int RunPatch(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
   if (words.size() != 2) {
-    return context.UsageError(self, "one patch file and one backup folder expected");
+    return context.UsageError(self, Tr("one patch file and one backup folder expected"));
   }
   // The window's folder chooser only offers folders that exist.
   const auto backupFolder = ExistingPcFolder(words[1]);

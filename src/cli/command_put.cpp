@@ -6,6 +6,7 @@
 #include "cli/pc_path.h"
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -18,12 +19,12 @@ int RunPut(CommandContext& context, const Command& self,
   const CopyOptions options = SplitCopyOptions(arguments);
   const std::vector<std::string>& words = options.paths;
   if (words.size() < 2) {
-    return context.UsageError(self, "PC files or folders and one console folder expected");
+    return context.UsageError(self, Tr("PC files or folders and one console folder expected"));
   }
   const auto target = ToConsoleFolder(words.back());
   if (!target) {
     return context.UsageError(
-        self, "not a console folder: " + (words.empty() ? std::string() : words.back()));
+        self, Fill(Tr("not a console folder: %s"), {words.empty() ? std::string() : words.back()}));
   }
   std::vector<std::string> copyList;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {

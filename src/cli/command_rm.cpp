@@ -6,21 +6,22 @@
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
 #include "operations/shown_names.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
 int RunRm(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
   if (words.empty()) {
-    return context.UsageError(self, "at least one console path expected");
+    return context.UsageError(self, Tr("at least one console path expected"));
   }
   std::vector<std::string> removalList;
   for (const std::string& word : words) {
     const auto path = ToConsolePath(word);
     if (!path) {
-      return context.UsageError(self, "not a console path: " + word);
+      return context.UsageError(self, Fill(Tr("not a console path: %s"), {word}));
     }
     if (WithoutTrailingBackslash(*path) == "zq:\\") {
-      return context.UsageError(self, "the card's root cannot be removed (see format)");
+      return context.UsageError(self, Tr("the card's root cannot be removed (see format)"));
     }
     removalList.push_back(*path);
   }
@@ -34,8 +35,8 @@ int RunRm(CommandContext& context, const Command& self, const std::vector<std::s
   for (const std::string& path : removalList) {
     if (const auto folder = FolderNamedWithoutBackslash(device->Link(), path)) {
       const std::string shown = ShownCardText(*folder);
-      context.Ui().ShowMessage(ShownCardText(path) + " is a folder: write " + shown +
-                               " to remove it with all it holds");
+      context.Ui().ShowMessage(Fill(Tr("%1 is a folder: write %2 to remove it with all it holds"),
+                                    {ShownCardText(path), shown}));
       return kExitFailed;
     }
   }

@@ -3,6 +3,7 @@
 #include "cli/exit_status.h"
 #include "cli/installed_program_name.h"
 #include "packages/uninstall.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -11,7 +12,7 @@ namespace zq::cli {
 int RunUninstall(CommandContext& context, const Command& self,
                  const std::vector<std::string>& words) {
   if (words.size() != 1) {
-    return context.UsageError(self, "one program name expected (see zq61-cli games)");
+    return context.UsageError(self, Tr("one program name expected (see zq61-cli games)"));
   }
   DeviceOperations* device = context.Device();
   if (device == nullptr) {

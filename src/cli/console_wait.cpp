@@ -1,4 +1,5 @@
 #include "cli/console_wait.h"
+#include "texts/translate.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,11 +28,11 @@ bool WaitForConsole(const std::function<bool()>& present, std::optional<std::chr
   if (present()) {
     return true;
   }
-  err << "zq61-cli: waiting for the ZQ61";
-  if (limit) {
-    err << " (at most " << limit->count() << " s)";
-  }
-  err << "..." << std::endl;
+  err << "zq61-cli: "
+      << (limit
+              ? Fill(Tr("waiting for the ZQ61 (at most %s s)..."), {std::to_string(limit->count())})
+              : std::string(Tr("waiting for the ZQ61...")))
+      << std::endl;
   const auto deadline = std::chrono::steady_clock::now() + limit.value_or(std::chrono::seconds(0));
   constexpr auto kStopLook = std::chrono::milliseconds(50);
   auto nextLook = std::chrono::steady_clock::now() + interval;

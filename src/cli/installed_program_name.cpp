@@ -3,6 +3,7 @@
 #include "packages/installed_programs.h"
 #include "packages/package_paths.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -20,8 +21,9 @@ std::optional<std::string> FindInstalledProgram(DeviceOperations& device, const 
       }
     }
   }
-  device.Ui().ShowMessage("zq61-cli " + commandName + ": no installed program is named " + given +
-                          " (see zq61-cli games)");
+  device.Ui().ShowMessage(
+      "zq61-cli " + commandName + ": " +
+      Fill(Tr("no installed program is named %s (see zq61-cli games)"), {given}));
   return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #include "cli/progress_text.h"
+#include "texts/translate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,10 +20,11 @@ namespace {
 std::string LineWithPace(std::string_view subject, std::uint64_t done, std::uint64_t total,
                          std::uint64_t moved, std::uint64_t left, double seconds) {
   const double rate = seconds > 0.0 ? static_cast<double>(moved) / seconds : 0.0;
-  std::string line(subject);
-  line += "  " + std::to_string(done) + " / " + std::to_string(total) + " bytes  ";
-  line += FormatRate(rate) + "  " + FormatTimeLeft(left, rate) + " left";
-  return line;
+  // TRANSLATORS: a file's progress line: its name, the bytes done and in all,
+  // the rate and the time left.
+  return Fill(Tr("%1  %2 / %3 bytes  %4  %5 left"),
+              {subject, std::to_string(done), std::to_string(total), FormatRate(rate),
+               FormatTimeLeft(left, rate)});
 }
 
 }  // namespace

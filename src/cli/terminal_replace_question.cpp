@@ -3,13 +3,15 @@
 #include <ostream>
 
 #include "cli/terminal_user_interface.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
 namespace {
 
+// TRANSLATORS: the letters y, n, a, s and q are what the person types: keep them.
 constexpr const char* kChoices =
-    "replace it? (y replace, n skip, a replace all, s skip all, q stop) ";
+    Msg("replace it? (y replace, n skip, a replace all, s skip all, q stop) ");
 
 ReplaceAnswer AnswerOf(const std::string& reply) {
   std::string word;
@@ -46,7 +48,7 @@ ReplaceAnswer TerminalUserInterface::AskReplace(const ReplaceQuestion& question)
   ConfirmMoved();
   err_ << ReplaceQuestionText(question) << '\n'
        << ReplaceQuestionDetail(question) << '\n'
-       << kChoices;
+       << Tr(kChoices);
   if (options_.assumeYes) {
     err_ << "y\n" << std::flush;
     return ReplaceAnswer::Replace;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/progress_text.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -19,7 +20,8 @@ bool IsYes(const std::string& reply) {
       word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
   }
-  return word == "y" || word == "yes" || word == "ok";
+  // TRANSLATORS: the word a person may type to answer Yes on the terminal.
+  return word == "y" || word == "yes" || word == "ok" || word == Tr("yes");
 }
 
 }  // namespace
@@ -37,7 +39,7 @@ void TerminalUserInterface::ShowMessage(const std::string& text, MessageIcon, co
   BreakLine();
   // A failure right after a file's last byte: the file did not get through.
   moved_.reset();
-  err_ << text << '\n' << std::flush;
+  err_ << Tr(text) << '\n' << std::flush;
   ++messagesShown_;
 }
 
@@ -46,19 +48,20 @@ Answer TerminalUserInterface::Ask(const std::string& text, Buttons buttons, Mess
   BreakLine();
   ConfirmMoved();
   if (buttons == Buttons::Ok) {
-    err_ << text << '\n' << std::flush;
+    err_ << Tr(text) << '\n' << std::flush;
     return Answer::Ok;
   }
   const Answer yes = buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
   const Answer no = buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
-  err_ << text << " [y/N] ";
+  err_ << Tr(text) << " [y/N] ";
   if (options_.assumeYes) {
-    err_ << "yes\n" << std::flush;
+    err_ << Tr("yes") << '\n' << std::flush;
     return yes;
   }
   if (!options_.inputIsTerminal) {
     // Nobody can answer: a script without --yes never gets a destructive Yes.
-    err_ << "no\n" << std::flush;
+    // TRANSLATORS: the answer No, shown after a question nobody can answer.
+    err_ << Tr("no") << '\n' << std::flush;
     return no;
   }
   err_ << std::flush;
@@ -154,8 +157,9 @@ void TerminalUserInterface::Finish() {
       Draw(*transfer_);
       BreakLine();
     } else {
-      moved_ =
-          JobPrefix() + transfer_->subject + "  " + std::to_string(transfer_->total) + " bytes";
+      // TRANSLATORS: a file moved: its name, then its size in bytes.
+      moved_ = JobPrefix() +
+               Fill(Tr("%1  %2 bytes"), {transfer_->subject, std::to_string(transfer_->total)});
     }
   }
   transfer_.reset();
@@ -174,7 +178,7 @@ void TerminalUserInterface::FileSkipped(const std::string& targetPath) {
   }
   BreakLine();
   ConfirmMoved();
-  err_ << "skipped " << targetPath << '\n' << std::flush;
+  err_ << Fill(Tr("skipped %s"), {targetPath}) << '\n' << std::flush;
 }
 
 std::string TerminalUserInterface::JobPrefix() const {

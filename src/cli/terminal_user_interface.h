@@ -9,6 +9,7 @@
 #include <string>
 
 #include "operations/user_interface.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -67,7 +68,7 @@ class TerminalUserInterface : public UserInterface {
   void ShowProgress() override;
   void HideProgress() override;
   void SetProgressCaption(const std::string&) override {}
-  void SetProgressLine(const std::string& text) override { line_ = text; }
+  void SetProgressLine(const std::string& text) override { line_ = Tr(text); }
   void SetByteCounter(const std::string&) override {}
   void SetProgressRange(std::uint32_t maximum) override;
   void SetProgressPosition(std::uint32_t position) override;

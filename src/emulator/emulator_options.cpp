@@ -5,6 +5,7 @@
 #include "emulator/system_usage.h"
 #include "platform/device_directory.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq::emu {
 namespace {
@@ -81,24 +82,28 @@ std::optional<Fault> ParseFault(const std::string& text) {
 }
 
 std::string EmulatorUsage() {
-  return "usage: zq61-emu --card DIR [options]\n"
-         "Stands in for a ZQ61 console in PC-Link mode, serving the card kept in DIR.\n"
-         "\n"
-         "  --card DIR               host folder holding the card (created and formatted\n"
-         "                           with GAME, MP3, ZQSYS, ZQMM and ZQETC when missing or empty)\n"
-         "  --size MIB               card size: 4, 8, 16, 32, 64 or 128 (default 16)\n"
-         "  --firmware MAJOR.MINOR   firmware version reported to the host (default 2.0;\n"
-         "                           before 1.5 the host sends 32768-byte blocks)\n"
-         "  --unformatted            the card answers \"not formatted\" until the host formats it\n"
-         "                           (formatting erases DIR's contents)\n"
-         "  --speed KIB_PER_S        limit the file data rate, as a real link would (default: "
-         "none)\n" +
-         SystemOptionsUsage() +
-         "  --verbose                print every session and command on standard error\n"
-         "  --version                show the program's version\n"
-         "  --help                   show this text\n"
-         "\n"
-         "The endpoints are removed when the emulator ends (Ctrl-C included).\n";
+  // TRANSLATORS: the start of a usage line; "usage:" is translated alike everywhere.
+  return std::string(Tr("usage:")) + " zq61-emu --card DIR [options]\n" +
+         Tr("Stands in for a ZQ61 console in PC-Link mode, serving the card kept in DIR.\n") +
+         "\n" +
+         Tr("  --card DIR               host folder holding the card (created and formatted\n"
+            "                           with GAME, MP3, ZQSYS, ZQMM and ZQETC when missing or "
+            "empty)\n"
+            "  --size MIB               card size: 4, 8, 16, 32, 64 or 128 (default 16)\n"
+            "  --firmware MAJOR.MINOR   firmware version reported to the host (default 2.0;\n"
+            "                           before 1.5 the host sends 32768-byte blocks)\n"
+            "  --unformatted            the card answers \"not formatted\" until the host formats "
+            "it\n"
+            "                           (formatting erases DIR's contents)\n"
+            "  --speed KIB_PER_S        limit the file data rate, as a real link would (default: "
+            "none)\n") +
+         std::string(Tr(SystemOptionsUsage())) +
+         Tr("  --verbose                print every session and command on standard error\n"
+            "  --lang=ko|en             the language of messages and help (default: the\n"
+            "                           system's)\n"
+            "  --version                show the program's version\n"
+            "  --help                   show this text\n") +
+         "\n" + Tr("The endpoints are removed when the emulator ends (Ctrl-C included).\n");
 }
 
 std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::string>& args,
@@ -110,7 +115,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
     const std::string& arg = args[i];
     const auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
+        error = Fill(Tr("%s needs a value"), {arg});
         return false;
       }
       out = args[++i];
@@ -134,7 +139,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       }
       if (!ParseNumber(text, mib) ||
           (mib != 4 && mib != 8 && mib != 16 && mib != 32 && mib != 64 && mib != 128)) {
-        error = "--size must be 4, 8, 16, 32, 64 or 128";
+        error = Tr("--size must be 4, 8, 16, 32, 64 or 128");
         return std::nullopt;
       }
       options.console.sizeMiB = mib;
@@ -143,7 +148,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
         return std::nullopt;
       }
       if (!ParseFirmware(text, options.console.firmwareMajor, options.console.firmwareMinor)) {
-        error = "--firmware must be MAJOR.MINOR, e.g. 1.4";
+        error = Tr("--firmware must be MAJOR.MINOR, e.g. 1.4");
         return std::nullopt;
       }
     } else if (arg == "--unformatted") {
@@ -154,7 +159,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       }
       if (!ParseNumber(text, options.console.speedKiBPerSecond) ||
           options.console.speedKiBPerSecond == 0) {
-        error = "--speed must be a positive number of KiB per second";
+        error = Tr("--speed must be a positive number of KiB per second");
         return std::nullopt;
       }
     } else if (arg == "--device-dir") {
@@ -164,7 +169,7 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       options.console.deviceDir = PathFromUtf8(text);
     } else if (arg == "--usb-gadget") {
       if (!CanBeUsbGadget()) {
-        error = "unknown option: " + arg;
+        error = Fill(Tr("unknown option: %s"), {arg});
         return std::nullopt;
       }
       if (!value(text)) {
@@ -178,20 +183,20 @@ std::optional<EmulatorOptions> ParseEmulatorOptions(const std::vector<std::strin
       const auto fault = ParseFault(text);
       if (!fault) {
         error =
-            "--fault must be no-reply:CMD:REPLY, short:CMD:REPLY:LENGTH, code:CMD:REPLY:CODE, "
-            "late:CMD:REPLY:TENTHS, stall-in:CMD:REPLY or stall-out:CMD:REPLY";
+            Tr("--fault must be no-reply:CMD:REPLY, short:CMD:REPLY:LENGTH, code:CMD:REPLY:CODE, "
+               "late:CMD:REPLY:TENTHS, stall-in:CMD:REPLY or stall-out:CMD:REPLY");
         return std::nullopt;
       }
       options.console.faults.push_back(*fault);
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else {
-      error = "unknown option: " + arg;
+      error = Fill(Tr("unknown option: %s"), {arg});
       return std::nullopt;
     }
   }
   if (!options.help && !options.version && !haveCard) {
-    error = "--card DIR is required";
+    error = Tr("--card DIR is required");
     return std::nullopt;
   }
   return options;

@@ -4,6 +4,7 @@
 
 #include "cli/command_table.h"
 #include "manpages/pages.h"
+#include "texts/translate.h"
 
 namespace zq::man {
 namespace {
@@ -34,41 +35,43 @@ std::string CommandTerms(const cli::Command& command) {
 
 ManPage CliPage(const Release& release) {
   const HelpText usage = ParseHelpText(cli::ProgramUsage());
-  ManPage page =
-      PageHeader("zq61-cli", "the device operations of the ZQ61 console from a terminal", release);
+  ManPage page = PageHeader(
+      "zq61-cli", Tr("the device operations of the ZQ61 console from a terminal"), release);
   page.synopsis = usage.synopsis;
 
-  ManSection description{"description", false, usage.paragraphs, {}};
+  ManSection description{Msg("description"), false, usage.paragraphs, {}};
   description.paragraphs.push_back(
-      "It calls the very operations the zq61 window calls, with the same checks in the same "
-      "order and the same messages. Messages go to standard error, one for each failure. A "
-      "question is asked on the terminal; --yes answers it Yes, and it is answered No when "
-      "standard input is not a terminal. Progress is one line redrawn on a terminal, and one "
-      "line for each file moved otherwise.");
+      Tr("It calls the very operations the zq61 window calls, with the same checks in the same "
+         "order and the same messages. Messages go to standard error, one for each failure. A "
+         "question is asked on the terminal; --yes answers it Yes, and it is answered No when "
+         "standard input is not a terminal. Progress is one line redrawn on a terminal, and one "
+         "line for each file moved otherwise."));
   page.sections.push_back(std::move(description));
 
-  ManSection options{"options", false, {}, {}};
-  if (const HelpList* list = usage.List("options")) {
+  // TRANSLATORS: the heading of the options, in the help and on the manual page.
+  ManSection options{Msg("options"), false, {}, {}};
+  if (const HelpList* list = usage.List(Tr("options"))) {
     options.items = list->items;
   }
   options.paragraphs.push_back(
-      "The options may stand before or after the command's name; -- ends them, for a PC file "
-      "whose name begins with '-'.");
+      Tr("The options may stand before or after the command's name; -- ends them, for a PC file "
+         "whose name begins with '-'."));
   page.sections.push_back(std::move(options));
 
-  ManSection commands{"commands", false, {}, {}};
+  ManSection commands{Msg("commands"), false, {}, {}};
   for (const cli::Command& command : cli::Commands()) {
-    commands.items.push_back({CommandTerms(command), std::string(command.help)});
+    commands.items.push_back({CommandTerms(command), std::string(Tr(command.help))});
   }
   page.sections.push_back(std::move(commands));
 
   ManSection environment = HostEnvironment();
   environment.items.push_back(
-      {"ZQ61_UDEV_RULES_DIR", "Where usb --adopt puts a udev rule, instead of /etc/udev/rules.d."});
+      {"ZQ61_UDEV_RULES_DIR",
+       Tr("Where usb --adopt puts a udev rule, instead of /etc/udev/rules.d.")});
   environment.items.push_back(
       {"XDG_CACHE_HOME",
-       "The mount keeps the files it fetched and those being written in zq61/mount-PID below "
-       "it (else below ~/.cache), removed when the mount ends."});
+       Tr("The mount keeps the files it fetched and those being written in zq61/mount-PID below "
+          "it (else below ~/.cache), removed when the mount ends.")});
   page.sections.push_back(std::move(environment));
   page.seeAlso = {"zq61", "zq61-emu", "fusermount3"};
   return page;

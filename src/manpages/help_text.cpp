@@ -1,4 +1,5 @@
 #include "manpages/help_text.h"
+#include "texts/translate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,14 +31,17 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool StartsWithUsage(std::string_view line) {
+// The length of the usage word the line starts with ("usage:" in any case,
+// or its translation), 0 when none.
+std::size_t UsageWordLength(std::string_view line) {
   constexpr std::string_view kUsage = "usage:";
-  if (line.size() < kUsage.size()) {
-    return false;
+  if (line.size() >= kUsage.size() &&
+      std::equal(kUsage.begin(), kUsage.end(), line.begin(),
+                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+    return kUsage.size();
   }
-  return std::equal(kUsage.begin(), kUsage.end(), line.begin(), [](char a, char b) {
-    return a == std::tolower(static_cast<unsigned char>(b));
-  });
+  const std::string_view translated = Tr(kUsage);
+  return line.starts_with(translated) ? translated.size() : 0;
 }
 
 std::string_view FirstWord(std::string_view text) {
@@ -87,8 +91,8 @@ HelpText ParseHelpText(std::string_view text) {
       inUsage = inParagraph = inItem = false;
       continue;
     }
-    if (indent == 0 && StartsWithUsage(trimmed)) {
-      help.synopsis.emplace_back(Trim(trimmed.substr(6)));
+    if (const std::size_t usage = indent == 0 ? UsageWordLength(trimmed) : 0; usage != 0) {
+      help.synopsis.emplace_back(Trim(trimmed.substr(usage)));
       program = FirstWord(help.synopsis.back());
       inUsage = true;
       inParagraph = inItem = false;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "manpages/roff.h"
+#include "texts/translate.h"
 
 namespace zq::man {
 namespace {
@@ -72,9 +73,10 @@ std::string RenderManPage(const ManPage& page) {
   std::string out;
   out += ".\\\" Made at build time from the program's own help texts.\n";
   out += ".TH \"" + RoffLiteral(Upper(page.name)) + "\" 1 " + Quoted(page.date) + " " +
-         Quoted(page.source) + " \"User Commands\"\n";
+         Quoted(page.source) + " " + Quoted(Tr("User Commands")) + "\n";
   out += ".nh\n";  // no hyphens inside names such as $ZQ61_DEVICE_DIR
-  out += Heading("name");
+  // TRANSLATORS: the headings of a manual page's sections.
+  out += Heading(Tr("name"));
   // "name \- summary" on one line, as the whatis database reads it.
   std::string summary = RoffText(page.summary);
   std::replace(summary.begin(), summary.end(), '\n', ' ');
@@ -82,7 +84,7 @@ std::string RenderManPage(const ManPage& page) {
   if (out.back() == ' ') {
     out.back() = '\n';
   }
-  out += Heading("synopsis");
+  out += Heading(Tr("synopsis"));
   bool first = true;
   for (const std::string& line : page.synopsis) {
     out += first ? "" : ".br\n";
@@ -90,7 +92,7 @@ std::string RenderManPage(const ManPage& page) {
     first = false;
   }
   for (const ManSection& section : page.sections) {
-    out += Heading(section.title);
+    out += Heading(Tr(section.title));
     for (const std::string& paragraph : section.paragraphs) {
       const std::string text = RoffText(paragraph);
       if (!text.empty()) {
@@ -102,7 +104,7 @@ std::string RenderManPage(const ManPage& page) {
     }
   }
   if (!page.seeAlso.empty()) {
-    out += Heading("see also");
+    out += Heading(Tr("see also"));
     for (std::size_t i = 0; i < page.seeAlso.size(); ++i) {
       out += "\\fB" + RoffLiteral(page.seeAlso[i]) + "\\fR(1)";
       out += i + 1 < page.seeAlso.size() ? ",\n" : "\n";

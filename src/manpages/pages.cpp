@@ -1,4 +1,5 @@
 #include "manpages/pages.h"
+#include "texts/translate.h"
 
 namespace zq::man {
 
@@ -13,15 +14,15 @@ ManPage PageHeader(std::string name, std::string summary, const Release& release
 
 ManSection DeviceDirectoryEnvironment() {
   ManSection section;
-  section.title = "environment";
+  section.title = Msg("environment");
   section.literalTerms = true;
   section.items = {
       {"ZQ61_DEVICE_DIR",
-       "The device directory: each console (or emulator) is one sub-folder there, holding "
-       "the endpoints PIPE00 (console to host) and PIPE02 (host to console)."},
+       Tr("The device directory: each console (or emulator) is one sub-folder there, holding "
+          "the endpoints PIPE00 (console to host) and PIPE02 (host to console).")},
       {"XDG_RUNTIME_DIR",
-       "Without ZQ61_DEVICE_DIR the device directory is $XDG_RUNTIME_DIR/zq61, and "
-       "/tmp/zq61-<uid> when this is not set either."},
+       Tr("Without ZQ61_DEVICE_DIR the device directory is $XDG_RUNTIME_DIR/zq61, and "
+          "/tmp/zq61-<uid> when this is not set either.")},
   };
   return section;
 }
@@ -31,12 +32,12 @@ ManSection HostEnvironment() {
   section.items.insert(
       section.items.begin(),
       {{"ZQ61_TRANSPORT",
-        "Where the console is looked for: usb (USB devices only), dir (the device directory "
-        "only). Unset or any other value: USB devices first, then the device directory."},
+        Tr("Where the console is looked for: usb (USB devices only), dir (the device directory "
+           "only). Unset or any other value: USB devices first, then the device directory.")},
        {"ZQ61_USB_IDS",
-        "Further USB IDs of consoles, as vvvv:pppp[,vvvv:pppp...] in hexadecimal, beside the "
-        "built-in 1209:0005 of the emulator's USB gadget and the IDs adopted with zq61-cli usb "
-        "--adopt (kept in ~/.config/ZQ61 Program/usb-ids)."}});
+        Tr("Further USB IDs of consoles, as vvvv:pppp[,vvvv:pppp...] in hexadecimal, beside the "
+           "built-in 1209:0005 of the emulator's USB gadget and the IDs adopted with zq61-cli usb "
+           "--adopt (kept in ~/.config/ZQ61 Program/usb-ids).")}});
   return section;
 }
 

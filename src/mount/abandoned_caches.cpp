@@ -7,6 +7,7 @@
 
 #include "mount/file_cache.h"
 #include "mount/mount_names.h"
+#include "texts/translate.h"
 
 namespace zq::mount {
 
@@ -85,10 +86,10 @@ std::vector<std::string> KeepAbandonedUnsent(const fs::path& cacheRoot,
         moved.clear();
         fs::copy_file(content, target, fs::copy_options::overwrite_existing, moved);
       }
-      said.push_back(moved ? "LOST " + mountPath + ": cannot keep it in " + keepFolder.string() +
-                                 " (" + moved.message() + ")"
-                           : "kept " + mountPath + " (not sent to the card before " +
-                                 folder.filename().string() + " was killed) as " + target.string());
+      said.push_back(moved ? Fill(Tr("LOST %1: cannot keep it in %2 (%3)"),
+                                  {mountPath, keepFolder.string(), moved.message()})
+                           : Fill(Tr("kept %1 (not sent to the card before %2 was killed) as %3"),
+                                  {mountPath, folder.filename().string(), target.string()}));
     }
   }
   return said;

@@ -13,6 +13,7 @@
 #include "operations/path_rules.h"
 #include "platform/card_text.h"
 #include "platform/codepage.h"
+#include "texts/translate.h"
 
 namespace zq::mount {
 
@@ -220,7 +221,7 @@ int CardFileSystem::Acquire(const std::string& path, bool needContent, CachedFil
   if (file == nullptr || !WriteContent(file->content, bytes)) {
     cache_.Remove(key);
     file = nullptr;
-    link_.Say("cannot keep a file in " + cache_.Folder().string());
+    link_.Say(Fill(Tr("cannot keep a file in %s"), {cache_.Folder().string()}));
     return -EIO;
   }
   if (needContent) {

@@ -15,6 +15,7 @@
 #include "operations/shown_names.h"
 #include "operations/status_messages.h"
 #include "platform/card_text.h"
+#include "texts/translate.h"
 
 namespace zq::mount {
 
@@ -298,7 +299,7 @@ int CardFileSystem::Rmdir(const std::string& path) {
     for (const std::string& name : hidden) {
       names += (names.empty() ? "" : ", ") + name;
     }
-    link_.Say(NamedError("the folder holds names the PC cannot show: " + names,
+    link_.Say(NamedError(Fill(Tr("the folder holds names the PC cannot show: %s"), {names}),
                          text::kFolderNameLabel, path));
   }
   if (!empty) {
@@ -349,7 +350,7 @@ int CardFileSystem::Rename(const std::string& from, const std::string& to, bool 
   }
   if (verdict.kind == NameVerdict::kLocalOnly && onCard) {
     // Its content would live only in the cache, which goes with the mount.
-    link_.Say(NamedError("a name beginning with a period cannot be on the card",
+    link_.Say(NamedError(Tr("a name beginning with a period cannot be on the card"),
                          text::kFileNameLabel, to));
     return -EINVAL;
   }

@@ -9,6 +9,7 @@
 #include "operations/operation_texts.h"
 #include "operations/path_rules.h"
 #include "operations/status_messages.h"
+#include "texts/translate.h"
 
 namespace zq::mount {
 
@@ -30,7 +31,7 @@ int CardFileSystem::SendAs(const CachedFile& file, const std::string& path) {
   }
   std::vector<std::uint8_t> bytes;
   if (!ReadContent(file.content, bytes)) {
-    link_.Say("cannot read " + file.content.string());
+    link_.Say(Fill(Tr("cannot read %s"), {file.content.string()}));
     return -EIO;
   }
   const Status s =
@@ -138,14 +139,14 @@ int CardFileSystem::Finish(const std::filesystem::path& keepFolder) {
     std::filesystem::copy_file(file->content, target,
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
-      link_.Say("LOST " + file->path + ": cannot keep it in " + keepFolder.string() + " (" +
-                ec.message() + ")");
+      link_.Say(Fill(Tr("LOST %1: cannot keep it in %2 (%3)"),
+                     {file->path, keepFolder.string(), ec.message()}));
       continue;
     }
     ++kept;
-    link_.Say("kept " + file->path +
-              (unsent ? " (not sent to the card)" : " (a name the card cannot hold)") + " as " +
-              target.string());
+    link_.Say(Fill(unsent ? Tr("kept %1 (not sent to the card) as %2")
+                          : Tr("kept %1 (a name the card cannot hold) as %2"),
+                   {file->path, target.string()}));
   }
   return kept;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "operations/operation_texts.h"
+#include "texts/translate.h"
 
 namespace zq::mount {
 
@@ -22,7 +23,7 @@ int CardLink::Ready() {
   if (s == status::kOk) {
     ++connections_;
     if (lost_) {
-      Say("the ZQ61 answers again");
+      Say(Tr("the ZQ61 answers again"));
     }
     lost_ = false;
     return 0;
@@ -53,7 +54,7 @@ int CardLink::Fail(StatusFamily family, Status s, const char* label, const std::
 }
 
 void CardLink::Say(const std::string& message) {
-  err_ << "zq61-cli mount: " << message << '\n' << std::flush;
+  err_ << "zq61-cli mount: " << Tr(message) << '\n' << std::flush;
 }
 
 }  // namespace zq::mount

@@ -17,6 +17,7 @@
 #include "mount/abandoned_caches.h"
 #include "mount/card_file_system.h"
 #include "mount/mount_loop.h"
+#include "texts/translate.h"
 
 namespace zq::mount {
 
@@ -246,7 +247,8 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
   FileCache cache(FileCache::DefaultRoot(), "mount-" + std::to_string(::getpid()),
                   options.cacheBytes);
   if (!cache.Usable()) {
-    err << "zq61-cli mount: cannot make the cache folder " << cache.Folder().string() << '\n';
+    err << "zq61-cli mount: "
+        << Fill(Tr("cannot make the cache folder %s"), {cache.Folder().string()}) << '\n';
     return 1;
   }
   CardFileSystem fileSystem(link, cache, err);
@@ -268,7 +270,7 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
   const fuse_operations ops = Operations();
   fuse* session = fuse_new(&args, &ops, sizeof ops, &fileSystem);
   if (session == nullptr) {
-    err << "zq61-cli mount: the mount options were refused\n";
+    err << "zq61-cli mount: " << Tr("the mount options were refused") << '\n';
     return 1;
   }
   // The handlers are in place before the mount is: a stop that comes as soon
@@ -278,7 +280,7 @@ int ServeMount(LinkSession& link, const MountOptions& options, std::ostream& err
   if (fuse_mount(session, options.mountPoint.c_str()) != 0) {
     RestoreStopSignals();
     fuse_destroy(session);
-    err << "zq61-cli mount: cannot mount at " << options.mountPoint << '\n';
+    err << "zq61-cli mount: " << Fill(Tr("cannot mount at %s"), {options.mountPoint}) << '\n';
     return 1;
   }
   if (mounted) {

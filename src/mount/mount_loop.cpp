@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "mount/card_file_system.h"
+#include "texts/translate.h"
 
 namespace zq::mount {
 
@@ -105,8 +106,10 @@ int ServeRequests(fuse_session* session, CardFileSystem& fileSystem, std::ostrea
         for (const std::string& path : open) {
           names += " " + path;
         }
-        err << "zq61-cli mount: waiting up to " << kStopWait.count()
-            << " s for files programs hold open:" << names << '\n'
+        err << "zq61-cli mount: "
+            << Fill(Tr("waiting up to %1 s for files programs hold open:%2"),
+                    {std::to_string(kStopWait.count()), names})
+            << '\n'
             << std::flush;
       }
     }

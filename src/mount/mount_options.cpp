@@ -1,4 +1,5 @@
 #include "mount/mount_options.h"
+#include "texts/translate.h"
 
 #include <charconv>
 
@@ -18,7 +19,7 @@ std::optional<MountOptions> ParseMountOptions(const std::vector<std::string>& wo
       options.debug = true;
     } else if (word == "-o" || word == "--cache-size") {
       if (!hasValue) {
-        error = word + " needs a value";
+        error = Fill(Tr("%s needs a value"), {word});
         return std::nullopt;
       }
       const std::string& value = words[++i];
@@ -30,22 +31,22 @@ std::optional<MountOptions> ParseMountOptions(const std::vector<std::string>& wo
       const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), mib);
       if (fault != std::errc() || end != value.data() + value.size() || mib == 0 ||
           mib > (std::uint64_t{1} << 20)) {
-        error = "--cache-size takes a number of MiB, 1 or more";
+        error = Tr("--cache-size takes a number of MiB, 1 or more");
         return std::nullopt;
       }
       options.cacheBytes = mib << 20;
     } else if (word.starts_with("-") && word != "-") {
-      error = "unknown option " + word;
+      error = Fill(Tr("unknown option %s"), {word});
       return std::nullopt;
     } else if (options.mountPoint.empty()) {
       options.mountPoint = word;
     } else {
-      error = "one mount point expected";
+      error = Tr("one mount point expected");
       return std::nullopt;
     }
   }
   if (options.mountPoint.empty()) {
-    error = "a mount point expected";
+    error = Tr("a mount point expected");
     return std::nullopt;
   }
   return options;

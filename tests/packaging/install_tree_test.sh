@@ -51,6 +51,7 @@ files=(
   "share/mime/packages/$id.xml"
   "share/icons/hicolor/scalable/apps/$id.svg"
   share/man/man1/zq61.1.gz share/man/man1/zq61-cli.1.gz share/man/man1/zq61-emu.1.gz
+  share/man/ko/man1/zq61.1.gz share/man/ko/man1/zq61-cli.1.gz share/man/ko/man1/zq61-emu.1.gz
   lib/udev/rules.d/70-zq61.rules
   share/doc/zq61/copyright share/doc/zq61/changelog.gz
 )
@@ -145,19 +146,24 @@ for type in "${types[@]}"; do
 done
 
 # The manual pages render without a warning of groff (all of them, more than
-# lintian asks for), each with its NAME line.
-for program in zq61 zq61-cli zq61-emu; do
-  page="$usr/share/man/man1/$program.1.gz"
-  check "man -l $program.1.gz has no warnings" bash -c \
+# lintian asks for), each with its NAME line, in English and in Korean.
+for page in "$usr"/share/man/man1/*.1.gz "$usr"/share/man/ko/man1/*.1.gz; do
+  program=$(basename "$page" .1.gz)
+  check "man -l $page has no warnings" bash -c \
     "LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings=w -E UTF-8 -l -Tutf8 -Z '$page' \
        2>&1 >/dev/null | (! grep .)"
-  check "man -l $program.1.gz shows its name" bash -c \
+  check "man -l $page shows its name" bash -c \
     "MANWIDTH=80 man -l '$page' 2>/dev/null | grep -Eq '^ *$program +- '"
 done
 
-# The programs run from the installed tree.
-check "zq61-cli --help" bash -c "'$usr/bin/zq61-cli' --help | grep -q '^usage: zq61-cli'"
-check "zq61-emu --help" bash -c "'$usr/bin/zq61-emu' --help | grep -q '^usage: zq61-emu'"
+check "the Korean zq61-cli page is in Korean" bash -c \
+  "LC_ALL=C.UTF-8 MANWIDTH=80 man -l '$usr/share/man/ko/man1/zq61-cli.1.gz' 2>/dev/null | grep -q '^설명'"
+
+# The programs run from the installed tree, in English and in Korean.
+check "zq61-cli --help" bash -c "'$usr/bin/zq61-cli' --lang=en --help | grep -q '^usage: zq61-cli'"
+check "zq61-emu --help" bash -c "'$usr/bin/zq61-emu' --lang=en --help | grep -q '^usage: zq61-emu'"
+check "zq61-cli --lang=ko --help" bash -c \
+  "'$usr/bin/zq61-cli' --lang=ko --help | grep -q '^사용법: zq61-cli'"
 
 # The window against the installed emulator: it answers its own questions,
 # saves a picture of itself and quits.

@@ -22,6 +22,7 @@
 #include "mount/mount_options.h"
 #include "platform/device_directory.h"
 #include "platform/mount_notice.h"
+#include "texts/translate.h"
 
 namespace zq::cli {
 
@@ -49,7 +50,7 @@ void SignalReady() {
 int MountInBackground(const std::vector<std::string>& words, std::ostream& err) {
   int ready[2];
   if (::pipe(ready) != 0) {
-    err << "zq61-cli mount: cannot start the mount\n";
+    err << "zq61-cli mount: " << Tr("cannot start the mount") << '\n';
     return kExitFailed;
   }
   const pid_t child = ::fork();
@@ -60,7 +61,10 @@ int MountInBackground(const std::vector<std::string>& words, std::ostream& err) 
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     ::setenv(kReadyFdVariable, std::to_string(ready[1]).c_str(), 1);
-    std::vector<std::string> arguments = {"zq61-cli", "mount", "--foreground"};
+    // The mount speaks the language this run was given, --lang included.
+    std::vector<std::string> arguments = {"zq61-cli",
+                                          std::string("--lang=") + LanguageCode(CurrentLanguage()),
+                                          "mount", "--foreground"};
     for (const std::string& word : words) {
       if (word != "--background") {
         arguments.push_back(word);
@@ -123,7 +127,8 @@ bool ClearStaleMount(const std::string& mountPoint, std::ostream& err) {
       !IsCardMountPoint(mountPoint)) {
     return false;
   }
-  err << "zq61-cli mount: " << mountPoint << " was left by a mount that ended; unmounting it\n";
+  err << "zq61-cli mount: "
+      << Fill(Tr("%s was left by a mount that ended; unmounting it"), {mountPoint}) << '\n';
   if (::umount2(mountPoint.c_str(), MNT_DETACH) == 0) {
     return true;
   }
@@ -151,7 +156,8 @@ int RunMount(CommandContext& context, const Command& self, const std::vector<std
     folder = ExistingPcFolder(options->mountPoint);
   }
   if (!folder) {
-    context.Err() << "zq61-cli mount: not an existing folder: " << options->mountPoint << '\n';
+    context.Err() << "zq61-cli mount: "
+                  << Fill(Tr("not an existing folder: %s"), {options->mountPoint}) << '\n';
     return kExitFailed;
   }
   options->mountPoint = folder->size() > 1 ? folder->substr(0, folder->size() - 1) : *folder;
@@ -176,7 +182,7 @@ int RunMount(CommandContext& context, const Command& self, const std::vector<std
 
 int RunUmount(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
   if (words.size() != 1) {
-    return context.UsageError(self, "one mount point expected");
+    return context.UsageError(self, Tr("one mount point expected"));
   }
   // The mount's process, to wait for: the console is free once it ended.
   const auto notice = ActiveMountNotice(DefaultDeviceDirectory());
@@ -188,7 +194,7 @@ int RunUmount(CommandContext& context, const Command& self, const std::vector<st
     if (::kill(static_cast<pid_t>(notice->pid), SIGTERM) != 0) {
       return kExitFailed;
     }
-    context.Err() << "zq61-cli umount: waiting for the mount to send its files\n";
+    context.Err() << "zq61-cli umount: " << Tr("waiting for the mount to send its files") << '\n';
     for (int i = 0; i < 1200 && ::kill(static_cast<pid_t>(notice->pid), 0) == 0; ++i) {
       ::usleep(50000);
     }
@@ -205,7 +211,8 @@ int RunUmount(CommandContext& context, const Command& self, const std::vector<st
     return kExitFailed;
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    context.Err() << "zq61-cli umount: fusermount3 was not found (Debian package fuse3)\n";
+    context.Err() << "zq61-cli umount: " << Tr("fusermount3 was not found (Debian package fuse3)")
+                  << '\n';
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return kExitFailed;

@@ -5,6 +5,7 @@
 #include "cli/posix/system_commands.h"
 #include "cli/posix/udev_rule.h"
 #include "cli/posix/usb_report.h"
+#include "cli/usb_arguments.h"
 #include "platform/usb/adopted_usb_ids.h"
 #include "platform/usb/usb_listing.h"
 
@@ -55,18 +56,9 @@ int Adopt(CommandContext& context, UsbId id, bool adopt) {
 }  // namespace
 
 int RunUsb(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
-  if (words.empty()) {
-    return List(context);
-  }
-  if (words.size() != 2 || (words[0] != "--adopt" && words[0] != "--forget")) {
-    return context.UsageError(self,
-                              "nothing, or --adopt VVVV:PPPP, or --forget VVVV:PPPP expected");
-  }
-  const std::vector<UsbId> ids = ParseUsbIds(words[1]);
-  if (ids.size() != 1 || words[1].find(',') != std::string::npos) {
-    return context.UsageError(self, "\"" + words[1] + "\" is not one VVVV:PPPP");
-  }
-  return Adopt(context, ids.front(), words[0] == "--adopt");
+  return RunUsbWords(
+      context, self, words, [&context] { return List(context); },
+      [&context](UsbId id, bool adopt) { return Adopt(context, id, adopt); });
 }
 
 }  // namespace zq::cli

@@ -1,13 +1,14 @@
 #include "cli/posix/usb_report.h"
+#include "texts/translate.h"
 
 #include <cstdio>
 
 namespace zq::cli {
 namespace {
 
-const char* const kRuleAdvice =
-    "copy res/udev/70-zq61.rules (installed: /usr/lib/udev/rules.d/70-zq61.rules) into\n"
-    "/etc/udev/rules.d/, run `sudo udevadm control --reload` and plug the console in again";
+constexpr const char* kRuleAdvice =
+    Msg("copy res/udev/70-zq61.rules (installed: /usr/lib/udev/rules.d/70-zq61.rules) into\n"
+        "/etc/udev/rules.d/, run `sudo udevadm control --reload` and plug the console in again");
 
 std::string Opens(const UsbCandidate& c) {
   switch (c.access) {
@@ -57,8 +58,11 @@ std::string UsbPermissionHint(const std::vector<std::string>& devices) {
   for (const std::string& name : devices) {
     names += (names.empty() ? "" : ", ") + name;
   }
-  return "zq61-cli: " + names + (devices.size() == 1 ? " is a console" : " are consoles") +
-         " this user may not open: " + kRuleAdvice + " (`zq61-cli usb` lists the devices).\n";
+  const char* pattern =
+      devices.size() == 1
+          ? Tr("%1 is a console this user may not open: %2 (`zq61-cli usb` lists the devices).")
+          : Tr("%1 are consoles this user may not open: %2 (`zq61-cli usb` lists the devices).");
+  return "zq61-cli: " + Fill(pattern, {names, Tr(kRuleAdvice)}) + "\n";
 }
 
 }  // namespace zq::cli

@@ -2,6 +2,7 @@
 
 #include "cli/command_context.h"
 #include "cli/exit_status.h"
+#include "cli/usb_arguments.h"
 #include "cli/windows/system_commands.h"
 #include "cli/windows/usb_report.h"
 #include "platform/usb/adopted_usb_ids.h"
@@ -29,28 +30,20 @@ int List(CommandContext& context) {
 }  // namespace
 
 int RunUsb(CommandContext& context, const Command& self, const std::vector<std::string>& words) {
-  if (words.empty()) {
-    return List(context);
-  }
-  if (words.size() != 2 || (words[0] != "--adopt" && words[0] != "--forget")) {
-    return context.UsageError(self,
-                              "nothing, or --adopt VVVV:PPPP, or --forget VVVV:PPPP expected");
-  }
-  const std::vector<UsbId> ids = ParseUsbIds(words[1]);
-  if (ids.size() != 1 || words[1].find(',') != std::string::npos) {
-    return context.UsageError(self, "\"" + words[1] + "\" is not one VVVV:PPPP");
-  }
-  const bool adopt = words[0] == "--adopt";
-  std::string error;
-  if (!(adopt ? AdoptUsbId(ids.front(), error) : ForgetUsbId(ids.front(), error))) {
-    context.Ui().ShowMessage(error);
-    return kExitFailed;
-  }
-  context.Out() << FormatUsbId(ids.front())
-                << (adopt ? " is a console ID from now on (kept in " +
-                                Utf8OfPath(AdoptedUsbIdsFile()) + ")\n"
-                          : std::string(" is no longer a console ID\n"));
-  return kExitSuccess;
+  return RunUsbWords(
+      context, self, words, [&context] { return List(context); },
+      [&context](UsbId id, bool adopt) {
+        std::string error;
+        if (!(adopt ? AdoptUsbId(id, error) : ForgetUsbId(id, error))) {
+          context.Ui().ShowMessage(error);
+          return kExitFailed;
+        }
+        context.Out() << FormatUsbId(id)
+                      << (adopt ? " is a console ID from now on (kept in " +
+                                      Utf8OfPath(AdoptedUsbIdsFile()) + ")\n"
+                                : std::string(" is no longer a console ID\n"));
+        return kExitSuccess;
+      });
 }
 
 }  // namespace zq::cli

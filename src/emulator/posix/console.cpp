@@ -16,6 +16,7 @@
 #include "emulator/posix/listen_socket.h"
 #include "link/wire_codes.h"
 #include "platform/device_directory.h"
+#include "texts/translate.h"
 
 namespace zq::emu {
 namespace fs = std::filesystem;
@@ -73,12 +74,12 @@ bool Console::Open(std::string& error) {
     fs::permissions(config_.deviceDir, fs::perms::owner_all, ec);
   }
   if (ec) {
-    error = "cannot create " + config_.deviceDir.string() + ": " + ec.message();
+    error = Fill(Tr("cannot create %1: %2"), {config_.deviceDir.string(), ec.message()});
     return false;
   }
   fs::create_directories(interfaceDir_, ec);
   if (ec) {
-    error = "cannot create " + interfaceDir_.string() + ": " + ec.message();
+    error = Fill(Tr("cannot create %1: %2"), {interfaceDir_.string(), ec.message()});
     return false;
   }
   // The console-to-host endpoint comes last: a host's device search opens it,

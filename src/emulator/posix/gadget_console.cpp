@@ -16,6 +16,7 @@
 #include "emulator/posix/close_fd.h"
 #include "emulator/posix/functionfs_descriptors.h"
 #include "link/wire_codes.h"
+#include "texts/translate.h"
 
 namespace zq::emu {
 namespace fs = std::filesystem;
@@ -26,8 +27,11 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
   return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
-std::string ErrnoText(const std::string& what) {
-  return what + ": " + std::strerror(errno);
+// `pattern` (translated when it is a text of the catalogue) with `value` as
+// %1 and the reason errno gives as %2.
+std::string ErrnoText(const char* pattern, const std::string& value = {}) {
+  const int reason = errno;
+  return Fill(Tr(pattern), {value, std::strerror(reason)});
 }
 
 }  // namespace
@@ -58,12 +62,12 @@ bool GadgetConsole::Open(std::string& error) {
   }
   ep0_ = ::open((functionFs_ / "ep0").c_str(), O_RDWR | O_CLOEXEC);
   if (ep0_ < 0) {
-    error = ErrnoText("cannot open " + (functionFs_ / "ep0").string() +
-                      " (is FunctionFS mounted there?)");
+    error = ErrnoText(Msg("cannot open %1 (is FunctionFS mounted there?): %2"),
+                      (functionFs_ / "ep0").string());
     return false;
   }
   if (!WriteAll(ep0_, FunctionFsDescriptors()) || !WriteAll(ep0_, FunctionFsStrings())) {
-    error = ErrnoText("FunctionFS refused the descriptors");
+    error = ErrnoText(Msg("FunctionFS refused the descriptors: %2"));
     Close();
     return false;
   }
@@ -71,7 +75,7 @@ bool GadgetConsole::Open(std::string& error) {
   in_ = ::open((functionFs_ / kGadgetInEndpointFile).c_str(), O_RDWR | O_CLOEXEC);
   aioFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (out_ < 0 || in_ < 0 || aioFd_ < 0 || ::syscall(__NR_io_setup, 8, &aio_) != 0) {
-    error = ErrnoText("cannot open the FunctionFS endpoints");
+    error = ErrnoText(Msg("cannot open the FunctionFS endpoints: %2"));
     Close();
     return false;
   }
@@ -113,7 +117,7 @@ bool GadgetConsole::Submit(std::unique_ptr<Operation> op) {
   op->control.aio_resfd = static_cast<std::uint32_t>(aioFd_);
   iocb* list[1] = {&op->control};
   if (::syscall(__NR_io_submit, aio_, 1, list) != 1) {
-    Log(ErrnoText("io_submit"));
+    Log(ErrnoText("io_submit: %2"));
     return false;
   }
   pending_.push_back(op.release());
@@ -365,7 +369,7 @@ void GadgetConsole::Run() {
       if (errno == EINTR) {
         continue;
       }
-      Log(ErrnoText("poll"));
+      Log(ErrnoText("poll: %2"));
       return;
     }
     if ((fds[0].revents & POLLIN) != 0) {

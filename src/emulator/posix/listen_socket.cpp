@@ -1,4 +1,5 @@
 #include "emulator/posix/listen_socket.h"
+#include "texts/translate.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,14 +17,14 @@ int ListenSeqpacket(const std::filesystem::path& path, std::string& error) {
   address.sun_family = AF_UNIX;
   const std::string& text = path.native();
   if (text.size() >= sizeof address.sun_path) {
-    error = "endpoint path too long: " + text;
+    error = Fill(Tr("endpoint path too long: %s"), {text});
     return -1;
   }
   std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
   struct stat info {};
   if (::lstat(text.c_str(), &info) == 0) {
     if (!S_ISSOCK(info.st_mode)) {
-      error = "not an endpoint, left alone: " + text;
+      error = Fill(Tr("not an endpoint, left alone: %s"), {text});
       return -1;
     }
     ::unlink(text.c_str());
@@ -35,7 +36,8 @@ int ListenSeqpacket(const std::filesystem::path& path, std::string& error) {
   }
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(fd, 64) != 0) {
-    error = "cannot listen at " + text + ": " + std::strerror(errno);
+    const int reason = errno;
+    error = Fill(Tr("cannot listen at %1: %2"), {text, std::strerror(reason)});
     ::close(fd);
     return -1;
   }

@@ -14,6 +14,7 @@
 #include "link/wire_codes.h"
 #include "platform/device_directory.h"
 #include "platform/utf8_path.h"
+#include "texts/translate.h"
 
 namespace zq::emu {
 namespace fs = std::filesystem;
@@ -267,7 +268,7 @@ bool Console::Open(std::string& error) {
   std::error_code ec;
   fs::create_directories(interfaceDir_, ec);
   if (ec) {
-    error = "cannot create " + Utf8OfPath(interfaceDir_) + ": " + ec.message();
+    error = Fill(Tr("cannot create %1: %2"), {Utf8OfPath(interfaceDir_), ec.message()});
     Close();
     return false;
   }
@@ -275,7 +276,7 @@ bool Console::Open(std::string& error) {
     std::ofstream file(interfaceDir_ / kInterfacePipeFile, std::ios::binary | std::ios::trunc);
     file << e.prefix << "\n";
     if (!file.flush()) {
-      error = "cannot write " + Utf8OfPath(interfaceDir_ / kInterfacePipeFile);
+      error = Fill(Tr("cannot write %s"), {Utf8OfPath(interfaceDir_ / kInterfacePipeFile)});
       Close();
       return false;
     }
