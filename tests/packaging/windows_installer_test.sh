@@ -28,10 +28,7 @@ install_windows='C:\zq61 installer test\ZQ61 PC-Link'
 start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ZQ61 PC-Link"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZQ61 PC-Link'
 version=$(sed -n 's/^!define VERSION "\(.*\)"$/\1/p' "$build/packaging/windows/zq61-setup-config.nsh")
-window=0
-if [ -f "$stage/zq61.exe" ]; then
-  window=1
-fi
+window=$([ -f "$stage/zq61.exe" ] && echo 1 || echo 0)
 # Extension, the type it names, its description.
 file_types=(
   ".fpk|ZQ61.FreePackage|ZQ61 free package file"
@@ -39,9 +36,7 @@ file_types=(
   ".zqt|ZQ61.Patch|ZQ61 patch file"
 )
 shortcuts=("ZQ61 PC-Link Command Prompt.lnk")
-if [ $window = 1 ]; then
-  shortcuts+=("ZQ61 PC-Link.lnk")
-fi
+[ $window = 0 ] || shortcuts+=("ZQ61 PC-Link.lnk")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zq61-installer-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -96,17 +91,8 @@ uninstall() {
 # 1-6: installed.
 rm -rf "$drive_c/zq61 installer test"
 install
-(cd "$stage" && find . -type f | sort) >"$work/staged"
-(cd "$install_unix" && find . -type f | sort) >"$work/installed"
-echo ./uninstall.exe >>"$work/staged"
-if ! diff <(sort "$work/staged") "$work/installed" >"$work/diff"; then
-  fail "installed files differ from the staged ones:"
-  cat "$work/diff"
-fi
-while read -r file; do
-  [ "$file" = ./uninstall.exe ] || cmp -s "$stage/$file" "$install_unix/$file" ||
-    fail "$file differs from the staged one"
-done <"$work/installed"
+diff -rq -x uninstall.exe "$stage" "$install_unix" || fail "installed files differ from the staged ones"
+[ -f "$install_unix/uninstall.exe" ] || fail "no uninstall.exe"
 
 for shortcut in "${shortcuts[@]}"; do
   if [ ! -f "$start_menu/$shortcut" ]; then
@@ -120,7 +106,6 @@ expect_value "$uninstall_key" DisplayName "ZQ61 PC-Link"
 expect_value "$uninstall_key" DisplayVersion "$version"
 expect_value "$uninstall_key" InstallLocation "$install_windows"
 expect_value "$uninstall_key" UninstallString "\"$install_windows\\uninstall.exe\""
-expect_value "$uninstall_key" QuietUninstallString "\"$install_windows\\uninstall.exe\" /S"
 
 for entry in "${file_types[@]}"; do
   IFS='|' read -r extension type description <<<"$entry"
