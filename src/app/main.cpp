@@ -15,6 +15,7 @@
 #include "app/guarded_application.h"
 #include "app/instance/single_instance.h"
 #include "app/rules/window_options.h"
+#include "app/window_script_run.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 
@@ -81,10 +82,13 @@ int main(int argc, char** argv) {
   }
 
   const QString screenshot = qEnvironmentVariable("ZQ61_SCREENSHOT");
+  // With ZQ61_SCRIPT=file the window does what the file says, unattended.
+  const QString script = qEnvironmentVariable("ZQ61_SCRIPT");
+  const bool unattended = !screenshot.isEmpty() || !script.isEmpty();
   // `zq61 FILE`: a running window takes the file; otherwise this one opens it.
   const QString opened = zq::FileToOpen(QCoreApplication::arguments());
   zq::SingleInstance instance;
-  if (screenshot.isEmpty()) {
+  if (!unattended) {
     if (instance.HandOver(opened)) {
       return 0;
     }
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
   }
   zq::CZQ61App app;
   ServeLaterStarts(instance, app);
-  if (!app.InitInstance(!screenshot.isEmpty())) {
+  if (!app.InitInstance(unattended)) {
     return 1;
   }
   if (!opened.isEmpty()) {
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.isEmpty()) {
     TakeScreenshotLater(app, screenshot);
+  } else if (!script.isEmpty() && !zq::WindowScriptRun::StartFromFile(app, script)) {
+    return 1;
   }
   return QApplication::exec();
 }
