@@ -22,6 +22,9 @@ installer=$2
 stage=$3
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# The installed programs find their DLLs beside them or nowhere: not on a
+# WINEPATH the build's own runs use.
+unset WINEPATH
 drive_c=$WINEPREFIX/drive_c
 install_unix="$drive_c/zq61 installer test/ZQ61 PC-Link"
 install_windows='C:\zq61 installer test\ZQ61 PC-Link'
