@@ -39,7 +39,7 @@ file_types=(
   ".zqt|ZQ61.Patch|ZQ61 patch file"
 )
 shortcuts=("ZQ61 PC-Link Command Prompt.lnk")
-[ $window = 0 ] || shortcuts+=("ZQ61 PC-Link.lnk")
+[ "$window" = 0 ] || shortcuts+=("ZQ61 PC-Link.lnk")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zq61-installer-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -80,8 +80,7 @@ install() {
 uninstall() {
   timeout 60 wine "$install_unix/uninstall.exe" /S >"$work/uninstall.log" 2>&1 ||
     fail "the silent uninstall ended with $?"
-  local i
-  for i in $(seq 120); do
+  for _ in $(seq 120); do
     if ! timeout 60 wine reg query "$uninstall_key" >/dev/null 2>&1; then
       sleep 1  # its process ends after the last step
       return
@@ -112,7 +111,7 @@ expect_value "$uninstall_key" UninstallString "\"$install_windows\\uninstall.exe
 
 for entry in "${file_types[@]}"; do
   IFS='|' read -r extension type description <<<"$entry"
-  if [ $window = 0 ]; then
+  if [ "$window" = 0 ]; then
     expect_no_key "HKCR\\$extension"
     continue
   fi
@@ -126,9 +125,9 @@ for program in zq61-cli zq61-emu; do
   grep -qF "$version" <<<"$answer" ||
     fail "installed $program.exe --version answers '$answer', not version $version"
 done
-if [ $window = 1 ]; then
+if [ "$window" = 1 ]; then
   picture=$work/window.png
-  ZQ61_SCREENSHOT="Z:$(tr / '\\' <<<"$picture")" timeout 120 \
+  ZQ61_SCREENSHOT="Z:${picture//\//\\}" timeout 120 \
     xvfb-run -a -s "-screen 0 1280x1024x24" wine "$install_unix/zq61.exe" >"$work/window.log" 2>&1
   if ! file "$picture" 2>/dev/null | grep -q 'PNG image'; then
     fail "the installed zq61.exe did not save its window:"
@@ -150,13 +149,13 @@ done
 # 8: what is not the installer's stays.
 install
 echo "my notes" >"$install_unix/notes.txt"
-if [ $window = 1 ]; then
+if [ "$window" = 1 ]; then
   timeout 60 wine reg add 'HKLM\Software\Classes\.zqt' /ve /d Other.Patch /f >/dev/null 2>&1
 fi
 uninstall
 [ "$(cd "$install_unix" 2>/dev/null && find . -mindepth 1)" = ./notes.txt ] ||
   fail "the uninstaller did not keep the person's file and only it"
-if [ $window = 1 ]; then
+if [ "$window" = 1 ]; then
   expect_value 'HKCR\.zqt' "" Other.Patch
   expect_no_key 'HKCR\ZQ61.Patch'
   expect_no_key 'HKCR\.fpk'
