@@ -1,5 +1,5 @@
-; zq61-setup.exe: installs ZQ61 PC-Link on 64-bit Windows for every user of
-; the PC: the programs with the DLLs they need, the Start menu entries, the
+; zq61-setup.exe: installs ZQ61 PC-Link on 64-bit Windows for the person who
+; runs it: the programs with the DLLs they need, the Start menu entries, the
 ; package and patch file types (opened by the window) and an uninstaller,
 ; listed in Add/Remove Programs, that takes all of it away again.
 ;
@@ -10,8 +10,7 @@
 ;   WINDOW   defined when the window, zq61.exe, is among the files
 ; Silent: `zq61-setup.exe /S /D=C:\folder`, `uninstall.exe /S`.
 ;
-; A 64-bit installer, as the programs are: it writes the 64-bit registry and
-; Program Files without redirection, and Windows itself refuses it on a
+; A 64-bit installer, as the programs are: Windows itself refuses it on a
 ; 32-bit PC.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -31,8 +30,11 @@ SetCompressor /SOLID lzma
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\${PRODUCT}"
-RequestExecutionLevel admin
+; The person's own programs folder, with no administrator's consent: the
+; window keeps its backups and defaults in its own folder, which must stay
+; writable for the person (Program Files is not).
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+RequestExecutionLevel user
 ShowInstDetails show
 ShowUninstDetails show
 BrandingText "${PRODUCT} ${VERSION}"
@@ -58,36 +60,27 @@ VIAddVersionKey /LANG=1033 LegalCopyright "GNU General Public License, version 3
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Korean"
 
-; For every user of the PC: the Start menu of all users.
-Function .onInit
-  SetShellVarContext all
-FunctionEnd
-
-Function un.onInit
-  SetShellVarContext all
-FunctionEnd
-
 ; A file type the window opens: the extension names its type, the type its
 ; description, icon and the command that opens it.
 !macro AddFileType EXTENSION TYPE DESCRIPTION
-  WriteRegStr HKLM "Software\Classes\${EXTENSION}" "" "${TYPE}"
-  WriteRegStr HKLM "Software\Classes\${EXTENSION}\OpenWithProgids" "${TYPE}" ""
-  WriteRegStr HKLM "Software\Classes\${TYPE}" "" "${DESCRIPTION}"
-  WriteRegStr HKLM "Software\Classes\${TYPE}\DefaultIcon" "" '"$INSTDIR\zq61.exe",0'
-  WriteRegStr HKLM "Software\Classes\${TYPE}\shell\open\command" "" '"$INSTDIR\zq61.exe" "%1"'
+  WriteRegStr HKCU "Software\Classes\${EXTENSION}" "" "${TYPE}"
+  WriteRegStr HKCU "Software\Classes\${EXTENSION}\OpenWithProgids" "${TYPE}" ""
+  WriteRegStr HKCU "Software\Classes\${TYPE}" "" "${DESCRIPTION}"
+  WriteRegStr HKCU "Software\Classes\${TYPE}\DefaultIcon" "" '"$INSTDIR\zq61.exe",0'
+  WriteRegStr HKCU "Software\Classes\${TYPE}\shell\open\command" "" '"$INSTDIR\zq61.exe" "%1"'
 !macroend
 
 ; Takes the type away; the extension keeps what another program has made it
 ; since, and is removed only when nothing of it is left.
 !macro RemoveFileType EXTENSION TYPE _DESCRIPTION
-  DeleteRegKey HKLM "Software\Classes\${TYPE}"
-  DeleteRegValue HKLM "Software\Classes\${EXTENSION}\OpenWithProgids" "${TYPE}"
-  DeleteRegKey /ifempty HKLM "Software\Classes\${EXTENSION}\OpenWithProgids"
-  ReadRegStr $0 HKLM "Software\Classes\${EXTENSION}" ""
+  DeleteRegKey HKCU "Software\Classes\${TYPE}"
+  DeleteRegValue HKCU "Software\Classes\${EXTENSION}\OpenWithProgids" "${TYPE}"
+  DeleteRegKey /ifempty HKCU "Software\Classes\${EXTENSION}\OpenWithProgids"
+  ReadRegStr $0 HKCU "Software\Classes\${EXTENSION}" ""
   ${If} $0 == "${TYPE}"
-    DeleteRegValue HKLM "Software\Classes\${EXTENSION}" ""
+    DeleteRegValue HKCU "Software\Classes\${EXTENSION}" ""
   ${EndIf}
-  DeleteRegKey /ifempty HKLM "Software\Classes\${EXTENSION}"
+  DeleteRegKey /ifempty HKCU "Software\Classes\${EXTENSION}"
 !macroend
 
 !macro FileTypes MACRO
@@ -116,15 +109,15 @@ Section "${PRODUCT}"
   !insertmacro FileTypes AddFileType
 !endif
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${MAIN_PROGRAM},0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${MAIN_PROGRAM},0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
 SectionEnd
 
@@ -140,6 +133,6 @@ Section "Uninstall"
   RMDir "${START_MENU}"
 
   !insertmacro FileTypes RemoveFileType
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
   System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
 SectionEnd

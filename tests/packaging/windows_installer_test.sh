@@ -4,8 +4,8 @@
 #  2. every staged file is installed at its place byte for byte, beside the
 #     uninstaller, and nothing else;
 #  3. the Start menu entries exist and point into the installed folder;
-#  4. Add/Remove Programs lists it in the 64-bit registry, with the version and
-#     an uninstall command naming the installed uninstaller;
+#  4. Add/Remove Programs lists it (the person's registry), with the version
+#     and an uninstall command naming the installed uninstaller;
 #  5. with the window: .fpk, .zpk and .zqt open in it ("...\zq61.exe" "%1");
 #  6. the installed zq61-cli.exe and zq61-emu.exe print the build's version;
 #     with the window, the installed zq61.exe starts under Xvfb and saves its
@@ -28,8 +28,9 @@ unset WINEPATH
 drive_c=$WINEPREFIX/drive_c
 install_unix="$drive_c/zq61 installer test/ZQ61 PC-Link"
 install_windows='C:\zq61 installer test\ZQ61 PC-Link'
-start_menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ZQ61 PC-Link"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZQ61 PC-Link'
+start_menu="$drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/ZQ61 PC-Link"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZQ61 PC-Link'
+classes='HKCU\Software\Classes'
 version=$(sed -n 's/^!define VERSION "\(.*\)"$/\1/p' "$build/packaging/windows/zq61-setup-config.nsh")
 window=$([ -f "$stage/zq61.exe" ] && echo 1 || echo 0)
 # Extension, the type it names, its description.
@@ -112,12 +113,12 @@ expect_value "$uninstall_key" UninstallString "\"$install_windows\\uninstall.exe
 for entry in "${file_types[@]}"; do
   IFS='|' read -r extension type description <<<"$entry"
   if [ "$window" = 0 ]; then
-    expect_no_key "HKCR\\$extension"
+    expect_no_key "$classes\\$extension"
     continue
   fi
-  expect_value "HKCR\\$extension" "" "$type"
-  expect_value "HKCR\\$type" "" "$description"
-  expect_value "HKCR\\$type\\shell\\open\\command" "" "\"$install_windows\\zq61.exe\" \"%1\""
+  expect_value "$classes\\$extension" "" "$type"
+  expect_value "$classes\\$type" "" "$description"
+  expect_value "$classes\\$type\\shell\\open\\command" "" "\"$install_windows\\zq61.exe\" \"%1\""
 done
 
 for program in zq61-cli zq61-emu; do
@@ -142,24 +143,24 @@ uninstall
 expect_no_key "$uninstall_key"
 for entry in "${file_types[@]}"; do
   IFS='|' read -r extension type description <<<"$entry"
-  expect_no_key "HKCR\\$extension"
-  expect_no_key "HKCR\\$type"
+  expect_no_key "$classes\\$extension"
+  expect_no_key "$classes\\$type"
 done
 
 # 8: what is not the installer's stays.
 install
 echo "my notes" >"$install_unix/notes.txt"
 if [ "$window" = 1 ]; then
-  timeout 60 wine reg add 'HKLM\Software\Classes\.zqt' /ve /d Other.Patch /f >/dev/null 2>&1
+  timeout 60 wine reg add "$classes\\.zqt" /ve /d Other.Patch /f >/dev/null 2>&1
 fi
 uninstall
 [ "$(cd "$install_unix" 2>/dev/null && find . -mindepth 1)" = ./notes.txt ] ||
   fail "the uninstaller did not keep the person's file and only it"
 if [ "$window" = 1 ]; then
-  expect_value 'HKCR\.zqt' "" Other.Patch
-  expect_no_key 'HKCR\ZQ61.Patch'
-  expect_no_key 'HKCR\.fpk'
-  timeout 60 wine reg delete 'HKLM\Software\Classes\.zqt' /f >/dev/null 2>&1
+  expect_value "$classes\\.zqt" "" Other.Patch
+  expect_no_key "$classes\\ZQ61.Patch"
+  expect_no_key "$classes\\.fpk"
+  timeout 60 wine reg delete "$classes\\.zqt" /f >/dev/null 2>&1
 fi
 rm -rf "$drive_c/zq61 installer test"
 
