@@ -91,6 +91,17 @@ VIAddVersionKey /LANG=1033 LegalCopyright "GNU General Public License, version 3
 
 Section "${PRODUCT}"
   SectionIn RO
+  ; An earlier installation goes first, by its own uninstaller (run in place,
+  ; waited for), so that a file it had and this one has not, or its folder
+  ; when this one goes elsewhere, does not stay behind.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    DetailPrint "Removing the installation in $0"
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
   !include "${FILES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 

@@ -12,9 +12,10 @@
 #     window (ZQ61_SCREENSHOT) with only the DLLs installed beside it;
 #  7. a silent uninstall leaves no file, folder, Start menu entry, file type
 #     or registry key of it;
-#  8. installed again, with a person's own file put in the folder and .zqt
-#     taken by another program since: the uninstaller keeps both and takes
-#     the rest.
+#  8. installed elsewhere first, then again in the folder: the earlier
+#     installation is gone; with a person's own file put in the folder and
+#     .zqt taken by another program since, the uninstaller keeps both and
+#     takes the rest.
 #   windows_installer_test.sh BUILD_DIR INSTALLER STAGE
 set -uo pipefail
 build=$1
@@ -69,9 +70,9 @@ expect_no_key() {  # KEY
 
 # /D= takes the rest of the command line as it stands, unquoted: the folder
 # is handed over in words, which Wine joins with spaces.
-install() {
+install() {  # [WINDOWS_FOLDER]
   local folder
-  read -ra folder <<<"/D=$install_windows"
+  read -ra folder <<<"/D=${1:-$install_windows}"
   timeout 300 wine "$installer" /S "${folder[@]}" >"$work/install.log" 2>&1 ||
     { fail "the silent install ended with $?"; cat "$work/install.log"; }
 }
@@ -147,8 +148,10 @@ for entry in "${file_types[@]}"; do
   expect_no_key "$classes\\$type"
 done
 
-# 8: what is not the installer's stays.
+# 8: an earlier installation is replaced; what is not the installer's stays.
+install 'C:\zq61 installer test\earlier'
 install
+[ ! -e "$drive_c/zq61 installer test/earlier" ] || fail "the earlier installation is still there"
 echo "my notes" >"$install_unix/notes.txt"
 if [ "$window" = 1 ]; then
   timeout 60 wine reg add "$classes\\.zqt" /ve /d Other.Patch /f >/dev/null 2>&1
