@@ -34,6 +34,15 @@ else()
   set(ZQ_OS_DIR posix)
 endif()
 
+# The Qt platform the tests' windows live on, with no display: offscreen on
+# Linux; the Qt built for mingw has none (it needs FreeType), so there the
+# minimal platform with the system's own fonts.
+if(WIN32)
+  set(ZQ_TEST_QPA "minimal:enable_fonts")
+else()
+  set(ZQ_TEST_QPA "offscreen")
+endif()
+
 # zq_add_library(NAME DIR [DEPS ...]): one static library of every .cpp in DIR
 # and its sub-folder of this system (main.cpp excluded), with the project's
 # include root and warnings.
@@ -72,7 +81,7 @@ function(zq_add_test name dir)
   gtest_discover_tests(${name}
     TEST_PREFIX "${prefix}" DISCOVERY_MODE ${mode}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ZQ_TEST_QPA}" TIMEOUT 300
     # The programs a test starts speak English whatever the tester's locale.
     ENVIRONMENT_MODIFICATION "LANGUAGE=set:en")
 endfunction()

@@ -16,7 +16,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   EnsureProgramResources();
   setWindowTitle(Tr("ZQ61 PC-Link Host information"));
   auto* icon = new QLabel(this);
-  icon->setPixmap(QIcon(":/zq61/icons/zq61.svg").pixmap(32, 32));
+  icon->setPixmap(ProgramPicture("icons/zq61").pixmap(32, 32));
   auto* text = new QLabel("ZQ61 PC-Link Host ver.1.3", this);
   auto* ok = new QPushButton(Tr("OK"), this);
   ok->setDefault(true);

@@ -196,9 +196,8 @@ void CMainFrame::BuildToolBar() {
       continue;
     }
     QIcon icon;
-    icon.addFile(QString(":/zq61/toolbar/%1.svg").arg(button.image), QSize(20, 20), QIcon::Normal);
-    icon.addFile(QString(":/zq61/toolbar/%1_hot.svg").arg(button.image), QSize(20, 20),
-                 QIcon::Active);
+    AddProgramPicture(icon, QString("toolbar/%1").arg(button.image), QIcon::Normal);
+    AddProgramPicture(icon, QString("toolbar/%1_hot").arg(button.image), QIcon::Active);
     QAction* action = AddCommand(nullptr, button.id, Tr(button.text));
     action->setIcon(icon);
     action->setToolTip(Tr(button.text));

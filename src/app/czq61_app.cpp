@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
 
 #include "app/cmain_frame.h"
 #include "app/console_offers.h"
@@ -22,17 +20,6 @@
 #include "views/czq_tree_view.h"
 
 namespace zq {
-
-std::string ComputeProgramFolder() {
-#ifdef _WIN32
-  return ProgramFolderFromModulePath(
-      QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
-#else
-  // An installed program's folder is not the person's: their data folder stands for it.
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  return WithTrailingSeparator(folder.toStdString(), '/');
-#endif
-}
 
 // The link (and with it the pipe worker) lives from here to the end of the run.
 CZQ61App::CZQ61App() : link_(std::make_unique<LinkSession>()) {}

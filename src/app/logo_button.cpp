@@ -19,7 +19,7 @@ constexpr const char* kLogoString = "ZQ61";
 
 CLogoButton::CLogoButton(QMainWindow* frame) : QAbstractButton(frame), frame_(frame) {
   EnsureProgramResources();
-  logo_.load(QStringLiteral(":/zq61/logo.svg"));
+  logo_ = ProgramPicture(QStringLiteral("logo"));
   setFixedSize(kWidth, kHeight);
   setMouseTracking(true);
   setCursor(Qt::PointingHandCursor);
@@ -94,8 +94,8 @@ void CLogoButton::Reposition() {
 
 void CLogoButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  logo_.render(&painter, QRectF(rect()));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  logo_.paint(&painter, rect());
   if (isDown()) {
     painter.fillRect(rect(), QColor(0, 0, 0, 40));
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QSvgRenderer>
+#include <QIcon>
 #include <QTimer>
 
 class QMainWindow;
@@ -37,7 +37,7 @@ class CLogoButton : public QAbstractButton {
 
  private:
   QMainWindow* frame_;
-  QSvgRenderer logo_;
+  QIcon logo_;
   QTimer timer_;
 };
 

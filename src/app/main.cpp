@@ -16,6 +16,7 @@
 #include "app/rules/window_options.h"
 #include "app/window_language.h"
 #include "texts/translate.h"
+#include "app/window_script_run.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 
@@ -95,10 +96,13 @@ int main(int argc, char** argv) {
   zq::UseWindowLanguage(language);
 
   const QString screenshot = qEnvironmentVariable("ZQ61_SCREENSHOT");
+  // With ZQ61_SCRIPT=file the window does what the file says, unattended.
+  const QString script = qEnvironmentVariable("ZQ61_SCRIPT");
+  const bool unattended = !screenshot.isEmpty() || !script.isEmpty();
   // `zq61 FILE`: a running window takes the file; otherwise this one opens it.
   const QString opened = zq::FileToOpen(QCoreApplication::arguments());
   zq::SingleInstance instance;
-  if (screenshot.isEmpty()) {
+  if (!unattended) {
     if (instance.HandOver(opened)) {
       return 0;
     }
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
   }
   zq::CZQ61App app;
   ServeLaterStarts(instance, app);
-  if (!app.InitInstance(!screenshot.isEmpty())) {
+  if (!app.InitInstance(unattended)) {
     return 1;
   }
   if (!opened.isEmpty()) {
@@ -114,6 +118,8 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.isEmpty()) {
     TakeScreenshotLater(app, screenshot);
+  } else if (!script.isEmpty() && !zq::WindowScriptRun::StartFromFile(app, script)) {
+    return 1;
   }
   return QApplication::exec();
 }

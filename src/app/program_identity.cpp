@@ -8,7 +8,7 @@ namespace zq {
 
 QIcon ProgramIcon() {
   EnsureProgramResources();
-  return QIcon::fromTheme(QString::fromLatin1(kDesktopId), QIcon(":/zq61/icons/zq61.svg"));
+  return QIcon::fromTheme(QString::fromLatin1(kDesktopId), ProgramPicture("icons/zq61"));
 }
 
 void SetProgramIdentity() {

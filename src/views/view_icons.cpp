@@ -1,6 +1,8 @@
 #include "views/view_icons.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 // Resources of a static library are not registered on their own; this runs
 // before the first icon is loaded. It must sit outside the namespace.
@@ -16,6 +18,23 @@ bool EnsureProgramResources() {
   return registered;
 }
 
+void AddProgramPicture(QIcon& icon, const QString& name, QIcon::Mode mode) {
+  EnsureProgramResources();
+  // The widths the build renders pictures at (cmake/ProgramPictures.cmake).
+  for (const int width : {16, 20, 32, 40, 64, 200, 400}) {
+    const QString file = QStringLiteral(":/zq61/%1-%2.png").arg(name).arg(width);
+    if (QFile::exists(file)) {
+      icon.addFile(file, QImageReader(file).size(), mode);
+    }
+  }
+}
+
+QIcon ProgramPicture(const QString& name) {
+  QIcon icon;
+  AddProgramPicture(icon, name, QIcon::Normal);
+  return icon;
+}
+
 const ViewIcons& ViewIcons::Get() {
   static const ViewIcons icons;
   return icons;
@@ -23,14 +42,14 @@ const ViewIcons& ViewIcons::Get() {
 
 ViewIcons::ViewIcons()
     : registered_(EnsureProgramResources()),
-      folder_(":/zq61/icons/folder.svg"),
-      folderOpen_(":/zq61/icons/folder_open.svg"),
-      consoleFile_(":/zq61/icons/console_file.svg"),
-      mp3_(":/zq61/icons/mp3_file.svg"),
-      card_(":/zq61/icons/card.svg"),
-      executable_(":/zq61/icons/executable.svg"),
-      multiple_(":/zq61/icons/multiple.svg"),
-      computer_(":/zq61/icons/computer.svg") {}
+      folder_(ProgramPicture("icons/folder")),
+      folderOpen_(ProgramPicture("icons/folder_open")),
+      consoleFile_(ProgramPicture("icons/console_file")),
+      mp3_(ProgramPicture("icons/mp3_file")),
+      card_(ProgramPicture("icons/card")),
+      executable_(ProgramPicture("icons/executable")),
+      multiple_(ProgramPicture("icons/multiple")),
+      computer_(ProgramPicture("icons/computer")) {}
 
 QIcon ViewIcons::Program(RowIcon icon) const {
   switch (icon) {

@@ -12,6 +12,12 @@ namespace zq {
 // Registers the program's resources (icons, toolbar images, logo) once.
 bool EnsureProgramResources();
 
+// The program's picture `name` ("icons/folder", "logo") at every size it was
+// rendered at, so that each place it is drawn (at any scale) takes the
+// nearest; AddProgramPicture adds them to an icon for one mode.
+QIcon ProgramPicture(const QString& name);
+void AddProgramPicture(QIcon& icon, const QString& name, QIcon::Mode mode);
+
 // The program's own pictures (drawn for this program, in the resources) and
 // the platform's icons for PC files, folders and drives.
 class ViewIcons {

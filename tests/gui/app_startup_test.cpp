@@ -8,6 +8,7 @@
 #include "app/cmain_frame.h"
 #include "app/czq61_app.h"
 #include "app/progress_window.h"
+#include "support/environment.h"
 #include "support/temp_dir.h"
 
 namespace zq::test {
@@ -20,13 +21,13 @@ class ScopedEnv {
     const char* old = std::getenv(name);
     had_ = old != nullptr;
     old_ = had_ ? old : "";
-    setenv(name, value.c_str(), 1);
+    zq::test::SetEnvironment(name, value.c_str());
   }
   ~ScopedEnv() {
     if (had_) {
-      setenv(name_, old_.c_str(), 1);
+      zq::test::SetEnvironment(name_, old_.c_str());
     } else {
-      unsetenv(name_);
+      zq::test::SetEnvironment(name_, nullptr);
     }
   }
   ScopedEnv(const ScopedEnv&) = delete;

@@ -72,7 +72,7 @@ TEST_F(ProgramIdentityTest, WithoutItTheBuiltInIconShows) {
   // A theme that holds other icons only, and then no theme at all.
   InstallThemeIcon("another-program", Qt::red);
   EnsureProgramResources();
-  const QImage builtIn = QIcon(":/zq61/icons/zq61.svg").pixmap(16, 16).toImage();
+  const QImage builtIn = ProgramPicture("icons/zq61").pixmap(16, 16).toImage();
   ASSERT_FALSE(builtIn.isNull());
   for (const QStringList& paths : {QIcon::themeSearchPaths(), QStringList()}) {
     QIcon::setThemeSearchPaths(paths);

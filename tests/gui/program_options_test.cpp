@@ -2,11 +2,13 @@
 // display: no window system is opened for them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <string>
+
+#if defined(ZQ61_WINDOW_PATH) && defined(ZQ61_CLI_PATH) && defined(ZQ61_EMU_PATH)
+#include <sys/wait.h>
+#endif
 
 namespace zq::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "app/rules/startup_steps.h"
 #include "emulator/console.h"
 #include "platform/mount_notice.h"
+#include "support/environment.h"
 #include "window_fixture.h"
 
 namespace zq::test {
@@ -90,7 +91,7 @@ TEST_F(ReconnectTest, ACardMountedElsewhereIsNamedAndTheConsoleLeftAloneUntilThe
   EXPECT_FALSE(Start());
   const char* before = std::getenv("ZQ61_DEVICE_DIR");
   const std::string kept = before != nullptr ? before : "";
-  ::setenv("ZQ61_DEVICE_DIR", console.DeviceDir().c_str(), 1);
+  zq::test::SetEnvironment("ZQ61_DEVICE_DIR", console.DeviceDir().c_str());
   // A mount whose process runs (pid 1 always does) holds the console.
   std::ofstream(MountNoticePath(console.DeviceDir())) << "1\n/home/me/card\n";
   console.Plug();
@@ -104,9 +105,9 @@ TEST_F(ReconnectTest, ACardMountedElsewhereIsNamedAndTheConsoleLeftAloneUntilThe
   std::filesystem::remove(MountNoticePath(console.DeviceDir()));
   ExpectFound();
   if (before != nullptr) {
-    ::setenv("ZQ61_DEVICE_DIR", kept.c_str(), 1);
+    zq::test::SetEnvironment("ZQ61_DEVICE_DIR", kept.c_str());
   } else {
-    ::unsetenv("ZQ61_DEVICE_DIR");
+    zq::test::SetEnvironment("ZQ61_DEVICE_DIR", nullptr);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "support/environment.h"
 #include "views/view_icons.h"
 #include "window_fixture.h"
 
@@ -184,22 +185,22 @@ TEST_F(TreeTest, TheComputerNodeReadsThePresentVolumesAtEachExpansion) {
   const std::string savedHome = oldHome != nullptr ? oldHome : "";
   TempDir first("zq-home-a");
   TempDir second("zq-home-b");
-  setenv("HOME", first.Path().c_str(), 1);
+  zq::test::SetEnvironment("HOME", first.Path().c_str());
   frame = std::make_unique<CMainFrame>(ui, operations, settings);
   ui.frame = frame.get();
   ASSERT_TRUE(frame->InitialUpdate("/prog/"));
-  setenv("HOME", second.Path().c_str(), 1);
+  zq::test::SetEnvironment("HOME", second.Path().c_str());
   Tree().ComputerNode()->setExpanded(true);
   ASSERT_GE(Tree().ComputerNode()->childCount(), 1);
   EXPECT_EQ(Tree().PathOfNode(Tree().ComputerNode()->child(0)), second.Path().string() + "/");
-  setenv("HOME", first.Path().c_str(), 1);
+  zq::test::SetEnvironment("HOME", first.Path().c_str());
   Tree().ComputerNode()->setExpanded(false);
   Tree().ComputerNode()->setExpanded(true);
   EXPECT_EQ(Tree().PathOfNode(Tree().ComputerNode()->child(0)), first.Path().string() + "/");
   if (oldHome != nullptr) {
-    setenv("HOME", savedHome.c_str(), 1);
+    zq::test::SetEnvironment("HOME", savedHome.c_str());
   } else {
-    unsetenv("HOME");
+    zq::test::SetEnvironment("HOME", nullptr);
   }
 }
 

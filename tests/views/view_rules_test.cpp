@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/environment.h"
 #include "views/rules/folder_path.h"
 #include "views/rules/list_sorter.h"
 #include "views/rules/listing_rules.h"
@@ -218,7 +219,7 @@ TEST(LocalDateTexts, AgreeWithALookupOfEachTime) {
   const std::string savedZone = saved != nullptr ? saved : "";
   for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "NPT-5:45", "IST-5:30",
                            "NZST-12NZDT,M9.5.0,M4.1.0/3"}) {
-    setenv("TZ", zone, 1);
+    zq::test::SetEnvironment("TZ", zone);
     tzset();
     LocalDateTexts texts;
     for (std::int64_t t = 1'700'000'000 - 400'000; t < 1'700'000'000 + 31'600'000; t += 1'777) {
@@ -229,14 +230,14 @@ TEST(LocalDateTexts, AgreeWithALookupOfEachTime) {
       EXPECT_EQ(texts.Of(t), LocalDateText(t)) << zone << " " << t;
     }
   }
-  setenv("TZ", "UTC0", 1);
+  zq::test::SetEnvironment("TZ", "UTC0");
   tzset();
   EXPECT_EQ(LocalDateText(0), "1970-01-01 00:00");
   EXPECT_EQ(LocalDateText(1'700'000'059), "2023-11-14 22:14");
   if (saved != nullptr) {
-    setenv("TZ", savedZone.c_str(), 1);
+    zq::test::SetEnvironment("TZ", savedZone.c_str());
   } else {
-    unsetenv("TZ");
+    zq::test::SetEnvironment("TZ", nullptr);
   }
   tzset();
 }

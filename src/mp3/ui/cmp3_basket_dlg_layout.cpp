@@ -88,8 +88,8 @@ CMp3BasketDlg::CMp3BasketDlg(UserInterface& ui, Settings& settings, DeviceOperat
       stateIcons_{QIcon(), QIcon(), QIcon(), QIcon()} {
   EnsureProgramResources();
   // Indexed by the entry's state flags: ready, no tag, no console name, both.
-  stateIcons_ = {QIcon(":/zq61/icons/basket_ready.svg"), QIcon(":/zq61/icons/basket_no_tag.svg"),
-                 QIcon(":/zq61/icons/basket_no_name.svg"), QIcon(":/zq61/icons/basket_both.svg")};
+  stateIcons_ = {ProgramPicture("icons/basket_ready"), ProgramPicture("icons/basket_no_tag"),
+                 ProgramPicture("icons/basket_no_name"), ProgramPicture("icons/basket_both")};
   setWindowTitle(QString(Tr("MP3 Basket")));
   setFont(QFont(QStringLiteral("Verdana"), 8));
 
