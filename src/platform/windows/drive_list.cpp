@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/windows/wide_text.h"
+#include "texts/translate.h"
 #include "platform/windows/windows_api.h"
 
 namespace zq {
@@ -83,20 +84,20 @@ std::vector<ListedDrive> ListDrives() {
 std::string_view DriveKindName(DriveKind kind) {
   switch (kind) {
     case DriveKind::Removable:
-      return "Removable Disk";
+      return Tr("Removable Disk");
     case DriveKind::Fixed:
-      return "Local Disk";
+      return Tr("Local Disk");
     case DriveKind::Network:
-      return "Network Drive";
+      return Tr("Network Drive");
     case DriveKind::Optical:
-      return "CD Drive";
+      return Tr("CD Drive");
     case DriveKind::RamDisk:
-      return "RAM Disk";
+      return Tr("RAM Disk");
     case DriveKind::Absent:
     case DriveKind::Unknown:
       break;
   }
-  return "Drive";
+  return Tr("Drive");
 }
 
 DriveAnswer AskDrive(const std::string& root) {
