@@ -4,12 +4,12 @@
 #include <QTimer>
 
 #include "app/cmain_frame.h"
+#include "app/usb_change_notice.h"
 #include "link/link_session.h"
 #include "operations/operation_texts.h"
 #include "operations/status_messages.h"
 #include "platform/device_directory.h"
 #include "platform/mount_notice.h"
-#include "platform/usb/usb_hotplug_notice.h"
 
 namespace zq {
 
@@ -43,7 +43,7 @@ void ConsoleWatcher::Start() {
     // once when it comes back (its permission may have been mended
     // meanwhile). The notice comes on libusb's thread; the look runs on the
     // window's.
-    hotplug_ = std::make_unique<UsbHotplugNotice>([this] {
+    hotplug_ = NoticeUsbChanges([this] {
       QMetaObject::invokeMethod(
           this,
           [this] {

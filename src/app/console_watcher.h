@@ -14,7 +14,6 @@ namespace zq {
 
 class CMainFrame;
 class LinkSession;
-class UsbHotplugNotice;
 
 // Keeps the window's console: while it holds none, it looks for one at
 // every tick, when the device directory changes and when libusb's hot-plug
@@ -59,7 +58,7 @@ class ConsoleWatcher : public QObject {
   ReconnectSchedule schedule_;
   QTimer* timer_;
   QFileSystemWatcher* folderWatch_;
-  std::unique_ptr<UsbHotplugNotice> hotplug_;
+  std::shared_ptr<void> hotplug_;  // the USB hot-plug notice, where there is one
 };
 
 }  // namespace zq

@@ -19,7 +19,8 @@ namespace {
 
 // The pause between steps: the window paints and settles before the next.
 constexpr int kStepPauseMs = 300;
-constexpr int kConsoleTries = 100;  // of 100 ms each
+constexpr int kConsoleTries = 100;           // of 100 ms each
+constexpr int kProgressTicksBeforeShot = 4;  // of 100 ms each
 // Script files are a few lines; a larger file is not one.
 constexpr qint64 kLongestScript = 64 * 1024;
 
@@ -28,8 +29,12 @@ constexpr qint64 kLongestScript = 64 * 1024;
 WindowScriptRun::WindowScriptRun(CZQ61App& app, WindowScript script)
     : QObject(app.Frame()), app_(app), script_(std::move(script)) {
   progressWatch_.setInterval(100);
+  // The progress window is taken once it has shown for a moment, when its
+  // texts and its bar show the job.
   connect(&progressWatch_, &QTimer::timeout, this, [this] {
-    if (app_.Progress() != nullptr && app_.Progress()->isVisible()) {
+    if (app_.Progress() == nullptr || !app_.Progress()->isVisible()) {
+      progressSeen_ = 0;
+    } else if (++progressSeen_ == kProgressTicksBeforeShot) {
       progressWatch_.stop();
       Shot(app_.Progress(), progressShot_);
     }

@@ -38,6 +38,7 @@ class WindowScriptRun : public QObject {
   std::size_t next_ = 0;
   QTimer progressWatch_;
   std::string progressShot_;
+  int progressSeen_ = 0;
 };
 
 }  // namespace zq

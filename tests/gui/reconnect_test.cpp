@@ -91,7 +91,7 @@ TEST_F(ReconnectTest, ACardMountedElsewhereIsNamedAndTheConsoleLeftAloneUntilThe
   EXPECT_FALSE(Start());
   const char* before = std::getenv("ZQ61_DEVICE_DIR");
   const std::string kept = before != nullptr ? before : "";
-  zq::test::SetEnvironment("ZQ61_DEVICE_DIR", console.DeviceDir().c_str());
+  zq::test::SetEnvironment("ZQ61_DEVICE_DIR", console.DeviceDir().string().c_str());
   // A mount whose process runs (pid 1 always does) holds the console.
   std::ofstream(MountNoticePath(console.DeviceDir())) << "1\n/home/me/card\n";
   console.Plug();

@@ -185,15 +185,15 @@ TEST_F(TreeTest, TheComputerNodeReadsThePresentVolumesAtEachExpansion) {
   const std::string savedHome = oldHome != nullptr ? oldHome : "";
   TempDir first("zq-home-a");
   TempDir second("zq-home-b");
-  zq::test::SetEnvironment("HOME", first.Path().c_str());
+  zq::test::SetEnvironment("HOME", first.Path().string().c_str());
   frame = std::make_unique<CMainFrame>(ui, operations, settings);
   ui.frame = frame.get();
   ASSERT_TRUE(frame->InitialUpdate("/prog/"));
-  zq::test::SetEnvironment("HOME", second.Path().c_str());
+  zq::test::SetEnvironment("HOME", second.Path().string().c_str());
   Tree().ComputerNode()->setExpanded(true);
   ASSERT_GE(Tree().ComputerNode()->childCount(), 1);
   EXPECT_EQ(Tree().PathOfNode(Tree().ComputerNode()->child(0)), second.Path().string() + "/");
-  zq::test::SetEnvironment("HOME", first.Path().c_str());
+  zq::test::SetEnvironment("HOME", first.Path().string().c_str());
   Tree().ComputerNode()->setExpanded(false);
   Tree().ComputerNode()->setExpanded(true);
   EXPECT_EQ(Tree().PathOfNode(Tree().ComputerNode()->child(0)), first.Path().string() + "/");

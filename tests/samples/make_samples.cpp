@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     WriteFreePackage(folder);
     WritePatch(folder);
     WriteCommercialPackage(folder);
-    std::printf("wrote freedemo.fpk, freedemo.zqt and zdemo.zpk into %s\n", folder.c_str());
+    std::printf("wrote freedemo.fpk, freedemo.zqt and zdemo.zpk into %s\n", argv[1]);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

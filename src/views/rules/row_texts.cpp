@@ -1,9 +1,8 @@
 #include "views/rules/row_texts.h"
 
-#include <ctime>
-
 #include <cstdio>
 
+#include "platform/local_time.h"
 #include "views/rules/folder_path.h"
 
 namespace zq {
@@ -17,13 +16,11 @@ std::string SizeText(std::uint64_t bytes) {
 }
 
 std::string LocalDateText(std::int64_t secondsSinceEpoch) {
-  const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
-  std::tm local{};
-  if (::localtime_r(&seconds, &local) == nullptr) {
+  const std::optional<LocalTime> local = LocalTimeOf(secondsSinceEpoch);
+  if (!local) {
     return {};
   }
-  return DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min);
+  return DateText(local->year, local->month, local->day, local->hour, local->minute);
 }
 
 std::string LocalDateTexts::Of(std::int64_t secondsSinceEpoch) {
@@ -32,15 +29,13 @@ std::string LocalDateTexts::Of(std::int64_t secondsSinceEpoch) {
                                                       : (secondsSinceEpoch + 1) / kQuarter - 1;
   if (quarter != quarter_) {
     quarter_ = quarter;
-    const auto start = static_cast<std::time_t>(quarter * kQuarter);
-    std::tm local{};
-    whole_ =
-        ::localtime_r(&start, &local) != nullptr && local.tm_sec == 0 && local.tm_min % 15 == 0;
-    year_ = local.tm_year + 1900;
-    month_ = local.tm_mon + 1;
-    day_ = local.tm_mday;
-    hour_ = local.tm_hour;
-    minute_ = local.tm_min;
+    const LocalTime local = LocalTimeOf(quarter * kQuarter).value_or(LocalTime{});
+    whole_ = local.year != 0 && local.second == 0 && local.minute % 15 == 0;
+    year_ = local.year;
+    month_ = local.month;
+    day_ = local.day;
+    hour_ = local.hour;
+    minute_ = local.minute;
   }
   if (!whole_) {
     return LocalDateText(secondsSinceEpoch);  // an odd offset: ask every time
