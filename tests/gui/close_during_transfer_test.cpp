@@ -53,7 +53,7 @@ TEST_F(CloseDuringTransfer, TheCloseBoxAndCtrlQAskWhetherToStop) {
     };
     ui.ScriptAnswer(c.answer);
     ui.ClearLog();
-    const bool copied = operations.UploadItems({(pc / "BIG.DAT").string()}, "zq:\\GAME\\", true);
+    const bool copied = operations.UploadItems({(pc / "BIG.DAT").generic_string()}, "zq:\\GAME\\", true);
     ui.onPacket = nullptr;
     EXPECT_EQ(ui.LogOf("ask"),
               std::vector<std::string>{"ask: an operation is under way.\nstop it and quit?"});

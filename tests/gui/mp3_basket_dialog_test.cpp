@@ -61,7 +61,7 @@ class Mp3BasketDialogTest : public ::testing::Test {
     settings_.SetString("PATH", "MP3", PcFolder());
   }
 
-  std::string PcFolder() const { return pc_.Path().string() + "/"; }
+  std::string PcFolder() const { return pc_.Path().generic_string() + "/"; }
 
   std::unique_ptr<CMp3BasketDlg> MakeDialog(std::int64_t smcFree = 1 << 20) {
     auto dialog =
@@ -224,7 +224,7 @@ TEST_F(Mp3BasketDialogTest, AddsOnlyMp3FilesOnceEach) {
   EXPECT_EQ(Column(basket, 0),
             (std::vector<std::string>{"Summer.Hits.mp3", "ninebytes.mp3", "plain.mp3"}));
   EXPECT_EQ(Column(basket, 1), (std::vector<std::string>{"Summer.mp3", "", "plain.mp3"}));
-  EXPECT_EQ(Column(basket, 2), (std::vector<std::string>(3, pc_.Path().string())));
+  EXPECT_EQ(Column(basket, 2), (std::vector<std::string>(3, pc_.Path().generic_string())));
   EXPECT_EQ(dialog->TotalLabel()->text().toStdString(), std::to_string(3128 + 628 + 2176));
   // The state icons differ: ready, no name and no tag, no tag.
   const auto key = [basket](int row) { return basket->topLevelItem(row)->icon(0).cacheKey(); };
@@ -409,11 +409,11 @@ TEST_F(Mp3BasketDialogTest, BackUpWritesTheChosenEntryToThePickedFile) {
   PressBasketRow(*dialog, 0);
   const fs::path target = pc_ / "out" / "copy.mp3";
   fs::create_directories(target.parent_path());
-  ui_.ScriptSaveFile(target.string());
+  ui_.ScriptSaveFile(target.generic_string());
   Click(*dialog, "&Back up...");
   EXPECT_EQ(ui_.Messages().back(), "completed");
   EXPECT_EQ(ReadAllBytes(target), ReadAllBytes(pc_ / "Summer.Hits.mp3"));
-  EXPECT_EQ(settings_.GetString("PATH", "mp3backup"), target.parent_path().string());
+  EXPECT_EQ(settings_.GetString("PATH", "mp3backup"), target.parent_path().generic_string());
 }
 
 TEST_F(Mp3BasketDialogTest, EnterAndEscapeClose) {

@@ -103,7 +103,7 @@ TEST_F(ProgressTransferTest, ShowsAndRepaintsDuringATransferAndEndsFull) {
   int paintsBefore = window.PaintCount();
   // Every progress update lets the window paint: count what was painted
   // while the transfer ran, through the window's own paint events.
-  ASSERT_TRUE(operations.UploadFile((pc / "BIG.DAT").string(), "zq:\\", false));
+  ASSERT_TRUE(operations.UploadFile((pc / "BIG.DAT").generic_string(), "zq:\\", false));
   visibleUpdates = window.PaintCount() - paintsBefore;
   EXPECT_TRUE(window.isVisible());
   EXPECT_GT(visibleUpdates, 10);
@@ -122,14 +122,14 @@ TEST_F(ProgressTransferTest, AZeroByteTransferEndsWithAFullBarNotABusyOne) {
   std::ofstream(pc / "EMPTY.DAT", std::ios::binary).close();
   std::ofstream(pc / "FULL.DAT", std::ios::binary) << std::string(1000, 'k');
 
-  ASSERT_TRUE(operations.UploadFile((pc / "EMPTY.DAT").string(), "zq:\\", false));
+  ASSERT_TRUE(operations.UploadFile((pc / "EMPTY.DAT").generic_string(), "zq:\\", false));
   EXPECT_EQ(window.ByteCounter().toStdString(), "0 / 0 Bytes");
   // Qt shows a range of 0 to 0 as busy, running without end.
   EXPECT_GT(window.BarMaximum(), 0);
   EXPECT_EQ(window.BarValue(), window.BarMaximum());
 
   // The next file gets its own range again.
-  ASSERT_TRUE(operations.UploadFile((pc / "FULL.DAT").string(), "zq:\\", false));
+  ASSERT_TRUE(operations.UploadFile((pc / "FULL.DAT").generic_string(), "zq:\\", false));
   EXPECT_EQ(window.BarMaximum(), 1000);
   EXPECT_EQ(window.BarValue(), 1000);
   EXPECT_EQ(window.ByteCounter().toStdString(), "1000 / 1000 Bytes");
@@ -206,7 +206,7 @@ TEST_F(ProgressTransferTest, StopEscapeAndTheCloseBoxStopATransfer) {
       }
     });
     hand.start();
-    EXPECT_FALSE(operations.UploadFile((pc / "BIG.DAT").string(), "zq:\\", true));
+    EXPECT_FALSE(operations.UploadFile((pc / "BIG.DAT").generic_string(), "zq:\\", true));
     EXPECT_TRUE(operations.Stopped());
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(std::filesystem::exists(console.CardDir() / "BIG.DAT"));
@@ -288,7 +288,7 @@ TEST(ProgressStopTime, FromStopToIdleAtTheConsolesSpeed) {
     }
   });
   hand.start();
-  EXPECT_FALSE(operations.UploadFile((pc / "BIG.DAT").string(), "zq:\\", true));
+  EXPECT_FALSE(operations.UploadFile((pc / "BIG.DAT").generic_string(), "zq:\\", true));
   const qint64 idle = clock.elapsed();
   EXPECT_FALSE(window.isVisible());
   std::cout << "stop to idle at 64 KiB/s: " << idle << " ms\n";

@@ -13,7 +13,7 @@ namespace {
 
 TEST(SingleInstanceTest, ALaterStartHandsItsFileOver) {
   TempDir folder("zq-instance");
-  const QString name = QString::fromStdString((folder / "window").string());
+  const QString name = QString::fromStdString((folder / "window").generic_string());
   SingleInstance later(name);
   EXPECT_FALSE(later.HandOver("/music/a.fpk", 300));  // nobody listens yet
 

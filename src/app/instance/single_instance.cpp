@@ -1,10 +1,8 @@
 #include "app/instance/single_instance.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 namespace zq {
 
@@ -19,14 +17,6 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
     : QObject(parent), name_(std::move(name)) {}
 
 SingleInstance::~SingleInstance() = default;
-
-QString SingleInstance::DefaultName() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) {
-    folder = QDir::tempPath();
-  }
-  return QDir(folder).filePath(QStringLiteral("zq61-window"));
-}
 
 bool SingleInstance::HandOver(const QString& path, int timeoutMs) const {
   QLocalSocket socket;
