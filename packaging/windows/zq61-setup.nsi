@@ -137,6 +137,12 @@ SectionEnd
 Section "Uninstall"
   !include "${UNFILES}"
   Delete "$INSTDIR\uninstall.exe"
+  ; The folders the window makes in its own folder for the packages, patches
+  ; and MP3 files it backs up: gone when empty, kept with what they hold.
+  RMDir "$INSTDIR\zpk"
+  RMDir "$INSTDIR\package"
+  RMDir "$INSTDIR\zqt"
+  RMDir "$INSTDIR\mp3"
   RMDir "$INSTDIR"
 
   Delete "${START_MENU}\${PRODUCT}.lnk"

@@ -13,7 +13,7 @@
 #  7. a silent uninstall leaves no file, folder, Start menu entry, file type
 #     or registry key of it;
 #  8. installed elsewhere first, then again in the folder: the earlier
-#     installation is gone; with a person's own file put in the folder and
+#     installation is gone; with a backup in the window's zpk folder and
 #     .zqt taken by another program since, the uninstaller keeps both and
 #     takes the rest.
 #   windows_installer_test.sh BUILD_DIR INSTALLER STAGE
@@ -152,13 +152,14 @@ done
 install 'C:\zq61 installer test\earlier'
 install
 [ ! -e "$drive_c/zq61 installer test/earlier" ] || fail "the earlier installation is still there"
-echo "my notes" >"$install_unix/notes.txt"
+mkdir -p "$install_unix/zpk"
+echo "a backup" >"$install_unix/zpk/GAME.ZPK"
 if [ "$window" = 1 ]; then
   timeout 60 wine reg add "$classes\\.zqt" /ve /d Other.Patch /f >/dev/null 2>&1
 fi
 uninstall
-[ "$(cd "$install_unix" 2>/dev/null && find . -mindepth 1)" = ./notes.txt ] ||
-  fail "the uninstaller did not keep the person's file and only it"
+[ "$(cd "$install_unix" 2>/dev/null && find . -mindepth 1 | sort | paste -sd' ')" = "./zpk ./zpk/GAME.ZPK" ] ||
+  fail "the uninstaller did not keep the backup and only it"
 if [ "$window" = 1 ]; then
   expect_value "$classes\\.zqt" "" Other.Patch
   expect_no_key "$classes\\ZQ61.Patch"
