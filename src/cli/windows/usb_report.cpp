@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "operations/winusb_hint.h"
+#include "operations/windows/missing_driver_hints.h"
 
 namespace zq::cli {
 namespace {
@@ -20,23 +20,7 @@ std::string DriverOf(const WindowsUsbDevice& device) {
   return device.service.empty() ? "(none)" : device.service;
 }
 
-std::string Label(const WindowsUsbDevice& device) {
-  return "usb " + FormatUsbId(device.id) +
-         (device.description.empty() ? "" : " (" + device.description + ")");
-}
-
 }  // namespace
-
-std::string MissingDriverHints(const std::vector<WindowsUsbDevice>& devices,
-                               const std::vector<UsbId>& ids) {
-  std::string text;
-  for (const WindowsUsbDevice& device : devices) {
-    if (Listed(device, ids) && !HasUsableDriver(device)) {
-      text += WinUsbBindingHint(Label(device), device.id);
-    }
-  }
-  return text;
-}
 
 std::string WindowsUsbReport(const std::vector<WindowsUsbDevice>& devices,
                              const std::vector<UsbId>& ids) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/windows/missing_driver_hints.h"
 #include "platform/usb_id.h"
 #include "platform/windows/usb_device_list.h"
 
@@ -15,10 +16,5 @@ namespace zq::cli {
 // WinUSB to it.
 std::string WindowsUsbReport(const std::vector<WindowsUsbDevice>& devices,
                              const std::vector<UsbId>& ids);
-
-// The binding steps for the consoles among `devices` that no usable driver
-// holds, one line each.
-std::string MissingDriverHints(const std::vector<WindowsUsbDevice>& devices,
-                               const std::vector<UsbId>& ids);
 
 }  // namespace zq::cli

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "texts/translate.h"
+
 namespace zq {
 
 std::string WinUsbBindingHint(const std::string& label, UsbId id) {
@@ -11,9 +13,11 @@ std::string WinUsbBindingHint(const std::string& label, UsbId id) {
   std::transform(vidPid.begin(), vidPid.end(), vidPid.begin(), [](unsigned char c) {
     return c == ':' ? ' ' : static_cast<char>(std::toupper(c));
   });
-  return label + " is a console without a driver zq61 can use: bind WinUSB to it with Zadig " +
-         "(Options > List All Devices, choose the device whose USB ID is " + vidPid +
-         ", WinUSB, Install Driver) or with zq61-winusb.inf, as docs\\windows.md says\n";
+  return Fill(Tr("%s is a console without a driver zq61 can use: bind WinUSB to it with Zadig "
+                 "(Options > List All Devices, choose the device whose USB ID is %s, WinUSB, "
+                 "Install Driver) or with zq61-winusb.inf, as docs\\windows.md says"),
+              {label, vidPid}) +
+         "\n";
 }
 
 }  // namespace zq
