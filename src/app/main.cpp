@@ -15,8 +15,8 @@
 #include "app/rules/language_setting.h"
 #include "app/rules/window_options.h"
 #include "app/window_language.h"
-#include "texts/translate.h"
 #include "app/window_script_run.h"
+#include "texts/translate.h"
 #include "views/czq61_view.h"
 #include "views/czq_tree_view.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/windows/wide_text.h"
-#include "texts/translate.h"
 #include "platform/windows/windows_api.h"
+#include "texts/translate.h"
 
 namespace zq {
 
