@@ -177,6 +177,10 @@ bool HasUsableDriver(const WindowsUsbDevice& device) {
   return BoundToWinUsb(device) || device.consoleDriver;
 }
 
+bool IsCompositeParent(const WindowsUsbDevice& device) {
+  return Upper(device.service) == "USBCCGP";
+}
+
 std::vector<WindowsUsbDevice> ListWindowsUsbDevices() {
   std::vector<WindowsUsbDevice> devices;
   HDEVINFO set = ::SetupDiGetClassDevsA(nullptr, "USB", nullptr, DIGCF_ALLCLASSES | DIGCF_PRESENT);
