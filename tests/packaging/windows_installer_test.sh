@@ -2,7 +2,8 @@
 # The Windows installer under Wine, in the build's Wine prefix. Checks:
 #  1. a silent install (/S /D=) into a folder whose name has spaces succeeds;
 #  2. every staged file is installed at its place byte for byte, beside the
-#     uninstaller, and nothing else;
+#     uninstaller, and nothing else; among them the programs, the WinUSB INF
+#     as the source has it and docs\windows.md, which the programs' hints name;
 #  3. the Start menu entries exist and point into the installed folder;
 #  4. Add/Remove Programs lists it (the person's registry), with the version
 #     and an uninstall command naming the installed uninstaller;
@@ -21,6 +22,7 @@ set -uo pipefail
 build=$1
 installer=$2
 stage=$3
+source=$(cd "$(dirname "$0")/../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # The installed programs find their DLLs beside them or nowhere: not on a
@@ -97,6 +99,11 @@ rm -rf "$drive_c/zq61 installer test"
 install
 diff -rq -x uninstall.exe "$stage" "$install_unix" || fail "installed files differ from the staged ones"
 [ -f "$install_unix/uninstall.exe" ] || fail "no uninstall.exe"
+for file in zq61-cli.exe zq61-emu.exe zq61-winusb.inf docs/windows.md; do
+  [ -f "$install_unix/$file" ] || fail "no $file in the installed folder"
+done
+cmp -s "$install_unix/zq61-winusb.inf" "$source/packaging/windows/zq61-winusb.inf" ||
+  fail "the installed zq61-winusb.inf is not the source's"
 
 for shortcut in "${shortcuts[@]}"; do
   if [ ! -f "$start_menu/$shortcut" ]; then

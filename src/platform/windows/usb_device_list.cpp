@@ -1,5 +1,6 @@
 #include "platform/windows/usb_device_list.h"
 
+#include "platform/windows/interface_guids.h"
 #include "platform/windows/windows_api.h"
 // clang-format off: SetupAPI's header needs windows.h first.
 #include <setupapi.h>
@@ -70,25 +71,6 @@ std::string InstanceId(HDEVINFO set, SP_DEVINFO_DATA& info) {
   return text;
 }
 
-std::optional<GUID> ParseGuid(const std::string& text) {
-  unsigned long d1 = 0;
-  unsigned d2 = 0, d3 = 0, b[8] = {};
-  char close = 0;
-  if (std::sscanf(text.c_str(), "{%8lx-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%c", &d1, &d2, &d3, &b[0],
-                  &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &close) != 12 ||
-      close != '}') {
-    return std::nullopt;
-  }
-  GUID guid{};
-  guid.Data1 = d1;
-  guid.Data2 = static_cast<unsigned short>(d2);
-  guid.Data3 = static_cast<unsigned short>(d3);
-  for (int i = 0; i < 8; ++i) {
-    guid.Data4[i] = static_cast<unsigned char>(b[i]);
-  }
-  return guid;
-}
-
 // The interface GUIDs a WinUSB INF put in the device's registry key.
 std::vector<GUID> RegisteredInterfaceGuids(HDEVINFO set, SP_DEVINFO_DATA& info) {
   std::vector<GUID> guids;
@@ -105,14 +87,8 @@ std::vector<GUID> RegisteredInterfaceGuids(HDEVINFO set, SP_DEVINFO_DATA& info) 
         (type != REG_MULTI_SZ && type != REG_SZ)) {
       continue;
     }
-    // One or more texts, each ended by a NUL (the room keeps two at the end).
-    for (std::size_t at = 0; at < size && value[at] != '\0';) {
-      const std::string text(value.data() + at);
-      if (auto guid = ParseGuid(text)) {
-        guids.push_back(*guid);
-      }
-      at += text.size() + 1;
-    }
+    const std::vector<GUID> found = InterfaceGuidsIn(std::string_view(value.data(), size));
+    guids.insert(guids.end(), found.begin(), found.end());
   }
   ::RegCloseKey(key);
   return guids;
@@ -175,6 +151,10 @@ bool BoundToWinUsb(const WindowsUsbDevice& device) {
 
 bool HasUsableDriver(const WindowsUsbDevice& device) {
   return BoundToWinUsb(device) || device.consoleDriver;
+}
+
+bool IsCompositeParent(const WindowsUsbDevice& device) {
+  return Upper(device.service) == "USBCCGP";
 }
 
 std::vector<WindowsUsbDevice> ListWindowsUsbDevices() {

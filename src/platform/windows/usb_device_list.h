@@ -32,6 +32,10 @@ std::optional<UsbId> UsbIdInDeviceName(std::string_view name);
 bool BoundToWinUsb(const WindowsUsbDevice& device);
 // Whether this program can open it: bound to WinUSB or to the console's driver.
 bool HasUsableDriver(const WindowsUsbDevice& device);
+// Whether it is a composite device's parent (Windows' generic parent driver,
+// usbccgp): its functions are devices of their own, with their own drivers,
+// and WinUSB is bound to a function, never to the parent.
+bool IsCompositeParent(const WindowsUsbDevice& device);
 
 // Every present device of the USB enumerator that has an ID, in SetupAPI's
 // order.

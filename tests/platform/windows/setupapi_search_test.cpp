@@ -15,41 +15,15 @@
 #include "platform/device_directory.h"
 #include "platform/search_transport.h"
 #include "platform/transport_choice.h"
+#include "platform/windows/scripted_enumeration.h"
 #include "platform/windows/test_pipe.h"
 
 namespace zq {
 namespace {
 
 using Step = InterfaceEnumeration::Step;
-
-struct ScriptedInterface {
-  Step step = Step::kFound;
-  std::optional<std::string> path;  // nullopt: the detail is refused
-  bool opens = false;
-};
-
-class ScriptedEnumeration final : public InterfaceEnumeration {
- public:
-  ScriptedEnumeration(std::vector<ScriptedInterface> script, std::vector<std::string>& probed)
-      : script_(std::move(script)), probed_(probed) {}
-  Step Enumerate(unsigned index) override {
-    if (index >= script_.size()) {
-      return Step::kNoMoreItems;
-    }
-    current_ = index;
-    return script_[index].step;
-  }
-  std::optional<std::string> DevicePath() override { return script_[current_].path; }
-  bool Probe(const std::string& path) override {
-    probed_.push_back(path);
-    return script_[current_].opens;
-  }
-
- private:
-  std::vector<ScriptedInterface> script_;
-  std::vector<std::string>& probed_;
-  unsigned current_ = 0;
-};
+using test::ScriptedEnumeration;
+using test::ScriptedInterface;
 
 struct SearchCase {
   const char* what;

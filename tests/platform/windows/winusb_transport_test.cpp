@@ -1,7 +1,7 @@
 // The WinUSB transport: the console's pipes at its driver's positions, and
 // the link over the test double of winusb.dll, which carries the packets to
-// the in-process console's named pipes (a stall, a late reply, the write
-// time-out).
+// the in-process console's named pipes (a stall, a late reply, a packet
+// the console does not take).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -82,6 +82,7 @@ class WinUsbLinkTest : public ::testing::Test {
   void TearDown() override {
     if (controls_ != nullptr) {
       controls_->setLayout(static_cast<int>(WinUsbDoubleLayout::kThreePipes));
+      controls_->hold(0x03, 0);
     }
   }
   std::unique_ptr<LinkSession> Session(std::chrono::milliseconds second = 1000ms) {
@@ -170,6 +171,24 @@ TEST_F(WinUsbLinkTest, AReplyAfterItsTimeOutNeverAnswersALaterCommand) {
   EXPECT_EQ(total, 16u * 1024 * 1024);
   EntryList entries;
   EXPECT_EQ(session->ListFolder(entries, "zq:\\", ListMode::Full), status::kOk);
+}
+
+TEST_F(WinUsbLinkTest, APacketTheConsoleDoesNotTakeTimesOutAtTheOutPipesLimit) {
+  // The reply wait (10 s here) is longer than the OUT pipe's 5 s: the
+  // command ends at the pipe's limit.
+  auto session = Session(2000ms);
+  ASSERT_EQ(session->Connect(), status::kOk);
+  controls_->hold(0x03, 1);
+  std::uint32_t total = 0, used = 0, free = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(session->QueryDiskInfo(total, used, free), status::kTimedOut);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(WinUsbConsoleDevice::kWriteTimeoutMs) - 100ms);
+  EXPECT_LT(waited, 8s);
+  // A console that reads again answers the next command, in a fresh session.
+  controls_->hold(0x03, 0);
+  ASSERT_EQ(session->QueryDiskInfo(total, used, free), status::kOk);
+  EXPECT_EQ(total, 16u * 1024 * 1024);
 }
 
 TEST_F(WinUsbLinkTest, OnlyADeviceBoundToWinUsbWithAConsoleIdIsOpened) {

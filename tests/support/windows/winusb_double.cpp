@@ -40,7 +40,8 @@ const WinUsbDoubleControls* LoadedWinUsbDouble() {
     const bool all = bind("ZqWinUsbDoubleSetLayout", controls.setLayout) &&
                      bind("ZqWinUsbDoubleHalt", controls.halt) &&
                      bind("ZqWinUsbDoublePipeTimeout", controls.pipeTimeout) &&
-                     bind("ZqWinUsbDoubleResets", controls.resets);
+                     bind("ZqWinUsbDoubleResets", controls.resets) &&
+                     bind("ZqWinUsbDoubleHold", controls.hold);
     return all ? &controls : nullptr;
   }();
   return loaded;

@@ -27,6 +27,7 @@ struct WinUsbDoubleControls {
   WinUsbDoubleHalt halt = nullptr;
   WinUsbDoublePipeTimeout pipeTimeout = nullptr;
   WinUsbDoubleResets resets = nullptr;
+  WinUsbDoubleHold hold = nullptr;
 };
 const WinUsbDoubleControls* LoadedWinUsbDouble();
 

@@ -53,6 +53,9 @@ std::atomic<int> layoutForNext{0};
 std::array<std::atomic<bool>, 256> halted{};
 std::array<std::atomic<unsigned long>, 256> pipeTimeout{};
 std::array<std::atomic<unsigned>, 256> resets{};
+std::array<std::atomic<bool>, 256> held{};
+// Set by WinUsb_AbortPipe: a held transfer of the pipe is given back.
+std::array<HANDLE, 256> aborts{};
 
 struct Interface {
   HANDLE in = INVALID_HANDLE_VALUE;   // PIPE00
@@ -120,6 +123,50 @@ HANDLE OpenPipe(const std::string& path) {
     }
   }
   return INVALID_HANDLE_VALUE;
+}
+
+// The system's outcomes of a transfer given back by an abort, or by the
+// pipe's time-out (GetOverlappedResult says ERROR_OPERATION_ABORTED and
+// ERROR_SEM_TIMEOUT for them).
+constexpr ULONG_PTR kStatusCancelled = 0xC0000120;
+constexpr ULONG_PTR kStatusIoTimeout = 0xC00000B5;
+
+struct HeldTransfer {
+  LPOVERLAPPED overlapped;
+  HANDLE abort;
+  ULONG limit;  // milliseconds; 0: none
+};
+
+DWORD WINAPI GiveBackHeld(void* parameter) {
+  const HeldTransfer transfer = *static_cast<HeldTransfer*>(parameter);
+  delete static_cast<HeldTransfer*>(parameter);
+  const bool aborted =
+      ::WaitForSingleObject(transfer.abort, transfer.limit == 0 ? INFINITE : transfer.limit) ==
+      WAIT_OBJECT_0;
+  transfer.overlapped->Internal = aborted ? kStatusCancelled : kStatusIoTimeout;
+  ::SetEvent(transfer.overlapped->hEvent);
+  return 0;
+}
+
+// A transfer on a held pipe: pending until the pipe's time-out passes or
+// the pipe is aborted, then given back with nothing moved, its outcome
+// written before its event is set.
+BOOL HoldTransfer(UCHAR pipeId, LPOVERLAPPED overlapped) {
+  if (aborts[pipeId] == nullptr) {
+    aborts[pipeId] = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  }
+  ::ResetEvent(aborts[pipeId]);
+  overlapped->Internal = STATUS_PENDING;
+  overlapped->InternalHigh = 0;
+  ::ResetEvent(overlapped->hEvent);
+  auto* transfer = new HeldTransfer{overlapped, aborts[pipeId], pipeTimeout[pipeId]};
+  HANDLE thread = ::CreateThread(nullptr, 0, GiveBackHeld, transfer, 0, nullptr);
+  if (thread == nullptr) {
+    delete transfer;
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  ::CloseHandle(thread);
+  return Fail(ERROR_IO_PENDING);
 }
 
 }  // namespace
@@ -238,6 +285,9 @@ BOOL WINAPI WinUsb_WritePipe(WINUSB_INTERFACE_HANDLE handle, UCHAR pipeId, PUCHA
   if (transferred != nullptr) {
     *transferred = 0;
   }
+  if (held[pipeId]) {
+    return HoldTransfer(pipeId, overlapped);
+  }
   if (pipe->route == Route::kNowhere) {
     // The console's own pipe takes the packet and does nothing with it.
     overlapped->Internal = 0;
@@ -259,6 +309,9 @@ BOOL WINAPI WinUsb_AbortPipe(WINUSB_INTERFACE_HANDLE handle, UCHAR pipeId) {
   }
   if (pipe->route != Route::kNowhere) {
     ::CancelIoEx(pipe->route == Route::kIn ? interface->in : interface->out, nullptr);
+  }
+  if (aborts[pipeId] != nullptr) {
+    ::SetEvent(aborts[pipeId]);
   }
   return TRUE;
 }
@@ -298,6 +351,10 @@ unsigned long ZqWinUsbDoublePipeTimeout(unsigned char pipeId) {
 
 unsigned ZqWinUsbDoubleResets(unsigned char pipeId) {
   return resets[pipeId];
+}
+
+void ZqWinUsbDoubleHold(unsigned char pipeId, int hold) {
+  held[pipeId] = hold != 0;
 }
 
 }  // extern "C"

@@ -35,5 +35,11 @@ using WinUsbDoublePipeTimeout = unsigned long (*)(unsigned char);
 // unsigned ZqWinUsbDoubleResets(unsigned char pipeId): how often the pipe
 // was reset.
 using WinUsbDoubleResets = unsigned (*)(unsigned char);
+// void ZqWinUsbDoubleHold(unsigned char pipeId, int hold): while held, an
+// OUT pipe takes no packet, as a console that stopped reading: a transfer
+// stays pending until the pipe's PIPE_TRANSFER_TIMEOUT has passed
+// (ERROR_SEM_TIMEOUT) or WinUsb_AbortPipe gives it back
+// (ERROR_OPERATION_ABORTED).
+using WinUsbDoubleHold = void (*)(unsigned char, int);
 
 }  // namespace zq::test
