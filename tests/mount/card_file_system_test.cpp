@@ -198,6 +198,40 @@ TEST_F(CardFileSystemTest, RefusedNamesAndAFullCardFailWithoutWriting) {
   fs.Release(h);
 }
 
+// A write past the end leaves a hole: a size set, checked before the hole
+// is made. Bytes written at the end are checked when sent (a 16 MiB card).
+TEST_F(CardFileSystemTest, AWritePastTheEndIsCheckedAsTheSizeItSets) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  struct Case {
+    const char* path;
+    std::int64_t offset;
+    long result;
+    std::uint64_t sizeAfter;
+  } cases[] = {
+      {"/GAME/FAR.BIN", 0, 1, 1},
+      {"/GAME/FAR.BIN", kMiB, 1, kMiB + 1},                         // room for it
+      {"/GAME/FAR.BIN", std::int64_t{1} << 30, -ENOSPC, kMiB + 1},  // none
+      {"/GAME/FAR.BIN", (std::int64_t{1} << 32) - 1, -EFBIG, kMiB + 1},
+      {"/GAME/FAR.BIN", 100, 1, kMiB + 1},                             // inside
+      {"/GAME/.far.swp", std::int64_t{1} << 30, 1, (kMiB << 10) + 1},  // never sent
+  };
+  for (const Case& c : cases) {
+    std::uint64_t h = 0;
+    if (const int opened = fs.Open(c.path, O_WRONLY, h); opened == -ENOENT) {
+      ASSERT_EQ(fs.Create(c.path, h), 0) << c.path;
+    } else {
+      ASSERT_EQ(opened, 0) << c.path;
+    }
+    EXPECT_EQ(fs.Write(h, "x", 1, c.offset), c.result) << c.path << " at " << c.offset;
+    NodeAttr attr;
+    ASSERT_EQ(fs.HandleAttr(h, attr), 0);
+    EXPECT_EQ(attr.size, c.sizeAfter) << c.path << " at " << c.offset;
+    EXPECT_EQ(fs.Flush(h), 0) << c.path << " at " << c.offset;
+    fs.Release(h);
+  }
+  EXPECT_EQ(std::filesystem::file_size(Card("GAME/FAR.BIN")), kMiB + 1);
+}
+
 TEST_F(CardFileSystemTest, ReplacingAFileCountsTheSpaceItGivesBack) {
   // 16 MiB card with the standard folders: fill it to a few clusters free.
   const auto free = 16u * 1024 * 1024 - 5 * 16384;
