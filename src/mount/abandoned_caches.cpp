@@ -35,6 +35,12 @@ bool KeptAt(const fs::path& keepFolder, const std::string& mountPath, fs::path& 
 
 }  // namespace
 
+std::string NotKeptYet(const std::string& mountPath, const fs::path& keepFolder,
+                       const std::error_code& why, const fs::path& cacheFolder) {
+  return Fill(Tr("cannot keep %1 in %2 (%3): it stays in %4, and the next mount tries again"),
+              {mountPath, keepFolder.string(), why.message(), cacheFolder.string()});
+}
+
 std::vector<fs::path> AbandonedMountFolders(const fs::path& cacheRoot) {
   std::vector<fs::path> folders;
   std::error_code ec;
@@ -55,6 +61,18 @@ std::vector<fs::path> AbandonedMountFolders(const fs::path& cacheRoot) {
   return folders;
 }
 
+bool HoldsMarkers(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.ends_with(kMarkerSuffix) &&
+        fs::exists(folder / name.substr(0, name.size() - kMarkerSuffix.size()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> KeepAbandonedUnsent(const fs::path& cacheRoot,
                                              const fs::path& keepFolder) {
   std::vector<std::string> said;
@@ -63,14 +81,19 @@ std::vector<std::string> KeepAbandonedUnsent(const fs::path& cacheRoot,
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       const fs::path marker = it->path();
       const std::string name = marker.filename().string();
-      if (!name.ends_with(kMarkerSuffix) || ContentSize(marker) > kLongestMarker) {
+      if (!name.ends_with(kMarkerSuffix)) {
         continue;
       }
       const fs::path content = folder / name.substr(0, name.size() - kMarkerSuffix.size());
       std::vector<std::uint8_t> bytes;
       fs::path target;
-      if (!fs::is_regular_file(content) || !ReadContent(marker, bytes) ||
+      if (ContentSize(marker) > kLongestMarker || !fs::is_regular_file(content) ||
+          !ReadContent(marker, bytes) ||
           !KeptAt(keepFolder, std::string(bytes.begin(), bytes.end()), target)) {
+        // Not a marker of this program's, or its content is gone: nothing
+        // to keep, and nothing that holds the folder back.
+        std::error_code ignored;
+        fs::remove(marker, ignored);
         continue;
       }
       const std::string mountPath(bytes.begin(), bytes.end());
@@ -86,10 +109,13 @@ std::vector<std::string> KeepAbandonedUnsent(const fs::path& cacheRoot,
         moved.clear();
         fs::copy_file(content, target, fs::copy_options::overwrite_existing, moved);
       }
-      said.push_back(moved ? Fill(Tr("LOST %1: cannot keep it in %2 (%3)"),
-                                  {mountPath, keepFolder.string(), moved.message()})
-                           : Fill(Tr("kept %1 (not sent to the card before %2 was killed) as %3"),
-                                  {mountPath, folder.filename().string(), target.string()}));
+      if (moved) {
+        said.push_back(NotKeptYet(mountPath, keepFolder, moved, folder));
+        continue;
+      }
+      fs::remove(marker, moved);
+      said.push_back(Fill(Tr("kept %1 (not sent to the card by %2) as %3"),
+                          {mountPath, folder.filename().string(), target.string()}));
     }
   }
   return said;

@@ -93,11 +93,22 @@ long CardFileSystem::Write(std::uint64_t handle, const char* buffer, std::size_t
   if (offset < 0 || static_cast<std::uint64_t>(offset) + size > kLargestCardFile) {
     return -EFBIG;
   }
+  // A write past the end leaves a hole: it sets a size, as a truncation
+  // does, and is checked as one is, before the hole is made. Bytes written
+  // at the end are the program's data, checked when they are sent.
+  CachedFile& file = *open->file;
+  if (file.state != FileState::kLocalOnly &&
+      static_cast<std::uint64_t>(offset) > ContentSize(file.content)) {
+    const CardLink::Call call(link_);
+    if (int r = RoomFor(file.path, static_cast<std::uint64_t>(offset) + size); r != 0) {
+      return r;
+    }
+  }
   const ssize_t n = ::pwrite(open->fd, buffer, size, offset);
   if (n < 0) {
     return -errno;
   }
-  Changed(*open->file);
+  Changed(file);
   return n;
 }
 

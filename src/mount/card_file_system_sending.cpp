@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "mount/abandoned_caches.h"
 #include "mount/card_file_system.h"
 #include "mount/mount_names.h"
 #include "operations/operation_texts.h"
@@ -139,10 +140,12 @@ int CardFileSystem::Finish(const std::filesystem::path& keepFolder) {
     std::filesystem::copy_file(file->content, target,
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
-      link_.Say(Fill(Tr("LOST %1: cannot keep it in %2 (%3)"),
-                     {file->path, keepFolder.string(), ec.message()}));
+      // Its content and marker stay: the next mount keeps it.
+      link_.Say(NotKeptYet(file->path, keepFolder, ec, cache_.Folder()));
+      cache_.Retain();
       continue;
     }
+    cache_.MarkSent(*file);  // kept: no later mount keeps it again
     ++kept;
     link_.Say(Fill(unsent ? Tr("kept %1 (not sent to the card) as %2")
                           : Tr("kept %1 (a name the card cannot hold) as %2"),

@@ -55,8 +55,10 @@ namespace {
 // kept (KeepAbandonedUnsent).
 void RemoveAbandoned(const fs::path& root) {
   for (const fs::path& folder : AbandonedMountFolders(root)) {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    if (!HoldsMarkers(folder)) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
   }
 }
 
@@ -80,8 +82,10 @@ FileCache::FileCache(fs::path root, std::string folderName, std::uint64_t limitB
 }
 
 FileCache::~FileCache() {
-  std::error_code ec;
-  fs::remove_all(folder_, ec);
+  if (!retained_) {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
 }
 
 CachedFile* FileCache::Find(const std::string& key) {

@@ -81,8 +81,9 @@ class FileCache {
   static std::filesystem::path DefaultRoot();
 
   // Takes `folder` (made afresh, emptied) as this mount's; removes it when
-  // it goes. Under the same root, folders of mounts whose process is gone
-  // ("mount-<pid>") are removed too.
+  // it goes, unless Retain was called. Under the same root, folders of
+  // mounts whose process is gone ("mount-<pid>") are removed too, but for
+  // those that still hold a marker: content no mount could keep yet.
   FileCache(std::filesystem::path root, std::string folderName, std::uint64_t limitBytes);
   ~FileCache();
   FileCache(const FileCache&) = delete;
@@ -91,6 +92,9 @@ class FileCache {
   const std::filesystem::path& Folder() const { return folder_; }
   // False when the folder could not be made.
   bool Usable() const { return usable_; }
+  // The folder stays when the cache goes: the end of the mount could not
+  // keep everything, and the next mount tries again.
+  void Retain() { retained_ = true; }
 
   CachedFile* Find(const std::string& key);
   // A new entry with an empty content file (an existing one of that key is
@@ -132,6 +136,7 @@ class FileCache {
   std::filesystem::path folder_;
   std::uint64_t limit_;
   bool usable_ = false;
+  bool retained_ = false;
   std::uint64_t nextContent_ = 0;
   std::uint64_t useCount_ = 0;
   std::uint64_t total_ = 0;

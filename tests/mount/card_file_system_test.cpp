@@ -73,6 +73,15 @@ class CardFileSystemTest : public ::testing::Test {
     bytes.resize(static_cast<std::size_t>(std::max(0L, n)));
     return bytes;
   }
+  // A file written and closed while the console is away: unsent.
+  void LeaveUnsent(const std::string& path, const std::string& bytes) {
+    std::uint64_t h = 0;
+    ASSERT_EQ(fs.Create(path, h), 0);
+    ASSERT_EQ(fs.Write(h, bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
+    console.Unplug();
+    EXPECT_EQ(fs.Flush(h), -EIO);
+    fs.Release(h);
+  }
   bool Listed(const std::string& folder, const std::string& name) {
     std::vector<DirEntry> entries;
     EXPECT_EQ(fs.ReadDir(folder, entries), 0);
@@ -196,6 +205,40 @@ TEST_F(CardFileSystemTest, RefusedNamesAndAFullCardFailWithoutWriting) {
   EXPECT_EQ(fs.Write(h, "x", 1, std::int64_t{1} << 32), -EFBIG);
   EXPECT_EQ(fs.Truncate("", std::int64_t{5} << 30, &h), -EFBIG);
   fs.Release(h);
+}
+
+// A write past the end leaves a hole: a size set, checked before the hole
+// is made. Bytes written at the end are checked when sent (a 16 MiB card).
+TEST_F(CardFileSystemTest, AWritePastTheEndIsCheckedAsTheSizeItSets) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  struct Case {
+    const char* path;
+    std::int64_t offset;
+    long result;
+    std::uint64_t sizeAfter;
+  } cases[] = {
+      {"/GAME/FAR.BIN", 0, 1, 1},
+      {"/GAME/FAR.BIN", kMiB, 1, kMiB + 1},                         // room for it
+      {"/GAME/FAR.BIN", std::int64_t{1} << 30, -ENOSPC, kMiB + 1},  // none
+      {"/GAME/FAR.BIN", (std::int64_t{1} << 32) - 1, -EFBIG, kMiB + 1},
+      {"/GAME/FAR.BIN", 100, 1, kMiB + 1},                             // inside
+      {"/GAME/.far.swp", std::int64_t{1} << 30, 1, (kMiB << 10) + 1},  // never sent
+  };
+  for (const Case& c : cases) {
+    std::uint64_t h = 0;
+    if (const int opened = fs.Open(c.path, O_WRONLY, h); opened == -ENOENT) {
+      ASSERT_EQ(fs.Create(c.path, h), 0) << c.path;
+    } else {
+      ASSERT_EQ(opened, 0) << c.path;
+    }
+    EXPECT_EQ(fs.Write(h, "x", 1, c.offset), c.result) << c.path << " at " << c.offset;
+    NodeAttr attr;
+    ASSERT_EQ(fs.HandleAttr(h, attr), 0);
+    EXPECT_EQ(attr.size, c.sizeAfter) << c.path << " at " << c.offset;
+    EXPECT_EQ(fs.Flush(h), 0) << c.path << " at " << c.offset;
+    fs.Release(h);
+  }
+  EXPECT_EQ(std::filesystem::file_size(Card("GAME/FAR.BIN")), kMiB + 1);
 }
 
 TEST_F(CardFileSystemTest, ReplacingAFileCountsTheSpaceItGivesBack) {
@@ -460,12 +503,8 @@ TEST_F(CardFileSystemTest, WhatAKilledMountHadNotSentIsKeptByTheNextOne) {
   };
   EXPECT_EQ(WriteFile("/GAME/SENT.SAV", "ok"), 0);
   EXPECT_TRUE(markers().empty());
+  LeaveUnsent("/GAME/A.SAV", "SAVE");
   std::uint64_t h = 0;
-  ASSERT_EQ(fs.Create("/GAME/A.SAV", h), 0);
-  ASSERT_EQ(fs.Write(h, "SAVE", 4, 0), 4);
-  console.Unplug();
-  EXPECT_EQ(fs.Flush(h), -EIO);
-  fs.Release(h);
   EXPECT_EQ(markers(), std::vector<std::string>{"/GAME/A.SAV"});
 
   const pid_t dead = ::fork();
@@ -491,6 +530,39 @@ TEST_F(CardFileSystemTest, WhatAKilledMountHadNotSentIsKeptByTheNextOne) {
   EXPECT_EQ(fs.Flush(h), 0);
   fs.Release(h);
   EXPECT_TRUE(markers().empty());
+}
+
+// A keep folder that cannot be written (its place is a file): nothing is
+// lost. The content and its marker stay in the cache folder, which stays
+// after the mount too, and a later mount keeps them once it can, once.
+TEST_F(CardFileSystemTest, WhatCannotBeKeptStaysForTheNextMount) {
+  EXPECT_EQ(WriteFile("/GAME/.notes.swp", "local"), 0);
+  LeaveUnsent("/GAME/A.SAV", "SAVE");
+  test::TempDir keep;
+  std::ofstream(keep / "file") << "in the way";
+  const auto blocked = keep / "file" / "kept";
+  EXPECT_EQ(fs.Finish(blocked), 0);
+  EXPECT_NE(err.str().find("it stays in " + cache.Folder().string()), std::string::npos)
+      << err.str();
+
+  // The folder as the ended mount leaves it, its process gone.
+  const auto left = cacheRoot / "mount-999999999";
+  std::filesystem::copy(cache.Folder(), left);
+  const auto said = [&](const std::filesystem::path& into) {
+    std::string lines;
+    for (const std::string& line : KeepAbandonedUnsent(cacheRoot.Path(), into)) {
+      lines += line.substr(0, line.find(' ')) + ';';
+    }
+    FileCache next(cacheRoot.Path(), "mount-next", 1 << 20);
+    return lines;
+  };
+  EXPECT_EQ(said(blocked), "cannot;cannot;");
+  EXPECT_TRUE(std::filesystem::exists(left));
+  EXPECT_EQ(said(keep / "ok"), "kept;kept;");
+  EXPECT_FALSE(std::filesystem::exists(left));
+  std::ifstream saved(keep / "ok" / "GAME" / "A.SAV", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "SAVE");
+  EXPECT_TRUE(std::filesystem::exists(keep / "ok" / "GAME" / ".notes.swp"));
 }
 
 }  // namespace

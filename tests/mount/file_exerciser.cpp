@@ -195,6 +195,10 @@ void ExerciserRun::DoWrite() {
   Log("write " + Hex(offset) + " +" + Hex(length) + " (size " + Hex(model_.Size()) + ")");
   const std::vector<std::uint8_t> bytes = Pattern(offset, length);
   const ssize_t n = ::pwrite(fd_, bytes.data(), length, static_cast<off_t>(offset));
+  if (n < 0 && offset > model_.Size()) {
+    RefusedForRoom(errno, offset + length, "pwrite past the end");
+    return;
+  }
   if (n != static_cast<ssize_t>(length)) {
     return Fail(n < 0 ? Errno("pwrite", errno) : "pwrite wrote " + std::to_string(n) + " bytes");
   }

@@ -86,6 +86,13 @@ void ExerciserRun::WriteAndClose(int flags, std::size_t offset, std::size_t leng
   const int writeError = errno;
   const int closed = ::close(other);
   const int closeError = errno;
+  if (n < 0 && offset > model_.Size()) {
+    // A hole is a size set: refused at once when the card has no room.
+    if (RefusedForRoom(writeError, offset + length, "write of " + who + " past the end")) {
+      AfterSend(closed, closeError, "close of " + who);
+    }
+    return;
+  }
   if (n != static_cast<ssize_t>(length)) {
     return Fail(n < 0 ? Errno("write of " + who, writeError)
                       : "write of " + who + " wrote " + std::to_string(n) + " bytes");

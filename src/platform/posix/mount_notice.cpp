@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <string>
 
 namespace zq {
 
@@ -25,6 +26,26 @@ std::optional<MountNotice> ReadNotice(const fs::path& deviceDir) {
   in.ignore(1);
   std::getline(in, notice.mountPoint);
   return notice;
+}
+
+// Whether the process still runs. A killed mount stays a zombie until its
+// parent collects it, which a parent that is busy or gone (the mount's
+// parent is then the system's first process) may do seconds later: a
+// zombie serves no card.
+bool StillRuns(long pid) {
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+    return false;
+  }
+  // /proc/<pid>/stat: "pid (command) state ...", the command may hold
+  // spaces and parentheses, so the state follows the last ')'.
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) {
+    return true;  // no /proc: the signal's answer stands
+  }
+  const auto close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ||
+         (stat[close + 2] != 'Z' && stat[close + 2] != 'X');
 }
 
 }  // namespace
@@ -58,7 +79,7 @@ std::optional<MountNotice> ActiveMountNotice(const fs::path& deviceDir) {
   if (!notice || notice->pid == ::getpid()) {
     return std::nullopt;
   }
-  if (::kill(static_cast<pid_t>(notice->pid), 0) != 0 && errno == ESRCH) {
+  if (!StillRuns(notice->pid)) {
     return std::nullopt;
   }
   return notice;
