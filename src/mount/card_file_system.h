@@ -15,6 +15,7 @@
 #include "mount/listing_cache.h"
 
 namespace zq::mount {
+struct NameVerdict;
 
 // What the mount shows of a file or folder.
 struct NodeAttr {
@@ -144,6 +145,9 @@ class CardFileSystem {
 
 // The largest file the link's 32-bit sizes carry.
 inline constexpr std::uint64_t kLargestCardFile = 0xFFFFFFFFu;
+
+// A refused name: its message said on the link, and the error the program sees.
+int RefuseName(CardLink& link, const NameVerdict& verdict);
 
 // The entry the card lists for a name the mount just wrote.
 RemoteEntry WrittenEntry(const std::string& path, bool folder, std::uint32_t size);

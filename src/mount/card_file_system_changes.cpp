@@ -1,4 +1,4 @@
-// The card as a file system: writing, and changing names and folders.
+// The card as a file system: creating, writing and truncating files.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,15 +19,10 @@
 
 namespace zq::mount {
 
-namespace {
-
-// A refused name: its message, and the error the program sees.
-int Refuse(CardLink& link, const NameVerdict& verdict) {
+int RefuseName(CardLink& link, const NameVerdict& verdict) {
   link.Say(verdict.message);
   return -verdict.error;
 }
-
-}  // namespace
 
 // The entry the card lists for a name the mount just wrote: FAT keeps short
 // names with their ASCII letters in upper case (a double-byte character is
@@ -61,7 +56,7 @@ int CardFileSystem::Create(const std::string& path, std::uint64_t& handle) {
   const CardLink::Call call(link_);
   const NameVerdict verdict = JudgeFileName(NameOf(path));
   if (verdict.kind == NameVerdict::kRefused) {
-    return Refuse(link_, verdict);
+    return RefuseName(link_, verdict);
   }
   if (verdict.kind == NameVerdict::kCard) {
     if (int r = CheckPathFits(path, false); r != 0) {
@@ -215,197 +210,6 @@ int CardFileSystem::TruncateAndSend(CachedFile& file, std::uint64_t oldSize,
     }
   }
   return result;
-}
-
-int CardFileSystem::Unlink(const std::string& path) {
-  const CardLink::Call call(link_);
-  const std::string key = PathKey(path);
-  const CachedFile* pending = Pending(path);
-  RemoteEntry entry;
-  const int found = FindCardEntry(path, entry);
-  if (found != 0 && found != -ENOENT) {
-    return found;
-  }
-  if (found == 0 && entry.IsFolder()) {
-    return -EISDIR;
-  }
-  if (found == -ENOENT && (pending == nullptr || !HoldsContent(*pending))) {
-    return -ENOENT;
-  }
-  if (found == 0) {
-    if (int r = link_.Ready(); r != 0) {
-      return r;
-    }
-    const Status s = link_.Link().RemoveFile(*ConsolePathOf(path));
-    if (s != status::kOk) {
-      listings_.DropAll();
-      return link_.Fail(StatusFamily::Remove, s, text::kFileNameLabel, path);
-    }
-    listings_.Erase(PathKey(ParentOf(path)), entry.name);
-  }
-  Forget(key);
-  return 0;
-}
-
-int CardFileSystem::Mkdir(const std::string& path) {
-  const CardLink::Call call(link_);
-  const NameVerdict verdict = JudgeFolderName(NameOf(path));
-  if (verdict.kind == NameVerdict::kRefused) {
-    return Refuse(link_, verdict);
-  }
-  if (int r = CheckPathFits(path, true); r != 0) {
-    return r;
-  }
-  RemoteEntry entry;
-  const int found = FindCardEntry(path, entry);
-  if (found == 0 || Pending(path) != nullptr) {
-    return -EEXIST;
-  }
-  if (found != -ENOENT) {
-    return found;
-  }
-  if (int r = link_.Ready(); r != 0) {
-    return r;
-  }
-  const Status s = link_.Link().CreateFolder(*ConsolePathOf(path));
-  if (s != status::kOk) {
-    listings_.DropAll();
-    return link_.Fail(StatusFamily::CreateCommand, s, text::kFolderNameLabel, path);
-  }
-  listings_.Put(PathKey(ParentOf(path)), WrittenEntry(path, true, 0));
-  SpendEstimate(0);
-  listings_.Keep(PathKey(path), {});  // a new folder is empty
-  return 0;
-}
-
-int CardFileSystem::Rmdir(const std::string& path) {
-  const CardLink::Call call(link_);
-  RemoteEntry entry;
-  if (int r = FindCardEntry(path, entry); r != 0) {
-    return r;
-  }
-  if (!entry.IsFolder()) {
-    return -ENOTDIR;
-  }
-  // The console removes a folder with all it holds; the mount removes only
-  // one the console lists nothing in, as rmdir(2) does. Names the PC cannot
-  // show are named here as zq61-cli ls shows them.
-  const EntryList* listed = nullptr;
-  if (int r = Listing(path, listed); r != 0) {
-    return r;
-  }
-  std::vector<std::string> hidden;
-  bool empty = cache_.PendingIn(PathKey(path)).empty();
-  for (const RemoteEntry& inside : *listed) {
-    if (inside.name == "." || inside.name == "..") {
-      continue;
-    }
-    empty = false;
-    if (!PcNameOf(inside.name)) {
-      hidden.push_back(ShownCardText(inside.name));
-    }
-  }
-  if (!hidden.empty()) {
-    std::string names;
-    for (const std::string& name : hidden) {
-      names += (names.empty() ? "" : ", ") + name;
-    }
-    link_.Say(NamedError(Fill(Tr("the folder holds names the PC cannot show: %s"), {names}),
-                         text::kFolderNameLabel, path));
-  }
-  if (!empty) {
-    return -ENOTEMPTY;
-  }
-  if (int r = link_.Ready(); r != 0) {
-    return r;
-  }
-  const Status s = link_.Link().RemoveFolder(*ConsolePathOf(path));
-  if (s != status::kOk) {
-    listings_.DropAll();
-    return link_.Fail(StatusFamily::Remove, s, text::kFolderNameLabel, path);
-  }
-  listings_.Erase(PathKey(ParentOf(path)), entry.name);
-  return 0;
-}
-
-int CardFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
-  const CardLink::Call call(link_);
-  if (PathKey(from) == PathKey(to)) {
-    return 0;  // the card's names ignore case: nothing to change
-  }
-  RemoteEntry source;
-  const int sourceFound = FindCardEntry(from, source);
-  if (sourceFound != 0 && sourceFound != -ENOENT) {
-    return sourceFound;
-  }
-  CachedFile* pending = Pending(from);
-  const bool onCard =
-      sourceFound == 0 && (pending == nullptr || pending->state != FileState::kLocalOnly);
-  if (onCard && source.IsFolder()) {
-    return -EXDEV;  // the console has no rename: mv copies and removes by itself
-  }
-  if (!onCard && (pending == nullptr || !HoldsContent(*pending))) {
-    return -ENOENT;
-  }
-  RemoteEntry target;
-  const int targetFound = FindCardEntry(to, target);
-  if (targetFound != 0 && targetFound != -ENOENT) {
-    return targetFound;
-  }
-  if (targetFound == 0 && target.IsFolder()) {
-    return -EISDIR;
-  }
-  const NameVerdict verdict = JudgeFileName(NameOf(to));
-  if (verdict.kind == NameVerdict::kRefused) {
-    return Refuse(link_, verdict);
-  }
-  if (verdict.kind == NameVerdict::kLocalOnly && onCard) {
-    // Its content would live only in the cache, which goes with the mount.
-    link_.Say(NamedError(Tr("a name beginning with a period cannot be on the card"),
-                         text::kFileNameLabel, to));
-    return -EINVAL;
-  }
-  if (verdict.kind == NameVerdict::kCard) {
-    if (int r = CheckPathFits(to, false); r != 0) {
-      return r;
-    }
-  }
-  if (noReplace && (targetFound == 0 || Pending(to) != nullptr)) {
-    return -EEXIST;
-  }
-  CachedFile* file = nullptr;
-  if (int r = Acquire(from, true, file); r != 0) {
-    return r;
-  }
-  const std::time_t sendFrom = std::time(nullptr);
-  if (verdict.kind == NameVerdict::kCard) {
-    // The console has no rename: the content goes under the new name, then
-    // the old name goes. A failure in between leaves both names on the card.
-    if (int r = SendAs(*file, to); r != 0) {
-      return r;
-    }
-  }
-  if (onCard) {
-    if (int r = link_.Ready(); r != 0) {
-      return r;
-    }
-    const Status s = link_.Link().RemoveFile(*ConsolePathOf(from));
-    if (s != status::kOk) {
-      listings_.DropAll();
-      return link_.Fail(StatusFamily::Remove, s, text::kFileNameLabel, from);
-    }
-    listings_.Erase(PathKey(ParentOf(from)), source.name);
-  }
-  Forget(PathKey(to));
-  file = cache_.Rename(file->key, PathKey(to), to);
-  if (verdict.kind == NameVerdict::kLocalOnly) {
-    file->state = FileState::kLocalOnly;
-    file->stamp.reset();
-  } else {
-    file->state = FileState::kWritten;  // what was sent under the new name
-    NoteSent(*file, true, sendFrom);
-  }
-  return 0;
 }
 
 }  // namespace zq::mount
