@@ -1,7 +1,8 @@
 // On X11 a program that offers the clipboard answers each request of
 // another program (SelectionRequest) with the data, or with no property,
 // which is the protocol's refusal. Qt answers at once with what the offered
-// data renders; this gate runs before it.
+// data renders, and names the requested property even for a type the data
+// no longer has, a property it never writes; this gate runs before it.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/selection_request_gate.h"
+#include "views/desktop_files.h"
 #include "views/fetched_files_mime_data.h"
 
 namespace zq {
@@ -37,7 +39,9 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
         operationRuns_(std::move(operationRuns)),
         clipboard_(Atom(connection, "CLIPBOARD")),
         dnd_(Atom(connection, "XdndSelection")),
-        targets_(Atom(connection, "TARGETS")) {
+        targets_(Atom(connection, "TARGETS")),
+        uriList_(Atom(connection, kUriListType)),
+        copiedFiles_(Atom(connection, kGnomeCopiedFilesType)) {
     release_.setInterval(50);
     QObject::connect(&release_, &QTimer::timeout, [this] { Release(); });
   }
@@ -72,12 +76,43 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
       if (const auto* offered =
               dynamic_cast<const FetchedFilesMimeData*>(QGuiApplication::clipboard()->mimeData())) {
         offered->Fetch();
+        if (const char* fileType = FileType(request->target);
+            fileType != nullptr && !offered->hasFormat(fileType)) {
+          Refuse(*request);  // a fetch that brought nothing
+          return true;
+        }
       }
     }
     return false;
   }
 
  private:
+  // The name of a type the offered files are rendered as, nullptr for any other.
+  const char* FileType(xcb_atom_t target) const {
+    if (target == XCB_ATOM_NONE) {
+      return nullptr;
+    }
+    return target == uriList_       ? kUriListType
+           : target == copiedFiles_ ? kGnomeCopiedFilesType
+                                    : nullptr;
+  }
+
+  // The protocol's refusal: the requestor is told of no property.
+  void Refuse(const xcb_selection_request_event_t& request) {
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = XCB_ATOM_NONE;
+    char bytes[32] = {};
+    static_assert(sizeof(notify) <= sizeof(bytes));
+    std::memcpy(bytes, &notify, sizeof(notify));
+    xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+    xcb_flush(connection_);
+  }
+
   void Release() {
     if (operationRuns_()) {
       return;
@@ -102,6 +137,8 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t clipboard_;
   xcb_atom_t dnd_;
   xcb_atom_t targets_;
+  xcb_atom_t uriList_;
+  xcb_atom_t copiedFiles_;
   std::vector<xcb_selection_request_event_t> held_;
   QTimer release_;
 };
