@@ -21,6 +21,15 @@ namespace zq {
 
 namespace {
 
+// Sends an event of the core protocol (32 bytes on the wire) to a window.
+template <typename Event>
+void SendEvent(xcb_connection_t* connection, xcb_window_t to, const Event& event) {
+  char bytes[32] = {};
+  static_assert(sizeof(event) <= sizeof(bytes));
+  std::memcpy(bytes, &event, sizeof(event));
+  xcb_send_event(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, bytes);
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   const xcb_intern_atom_cookie_t cookie =
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
@@ -106,10 +115,7 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
     notify.selection = request.selection;
     notify.target = request.target;
     notify.property = XCB_ATOM_NONE;
-    char bytes[32] = {};
-    static_assert(sizeof(notify) <= sizeof(bytes));
-    std::memcpy(bytes, &notify, sizeof(notify));
-    xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+    SendEvent(connection_, request.requestor, notify);
     xcb_flush(connection_);
   }
 
@@ -124,10 +130,7 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
       // The window system delivers an event sent to the owner's window back
       // to it; Qt's clipboard then answers it as it came.
       request.response_type = XCB_SELECTION_REQUEST;
-      char bytes[32] = {};
-      static_assert(sizeof(request) <= sizeof(bytes));
-      std::memcpy(bytes, &request, sizeof(request));
-      xcb_send_event(connection_, 0, request.owner, XCB_EVENT_MASK_NO_EVENT, bytes);
+      SendEvent(connection_, request.owner, request);
     }
     xcb_flush(connection_);
   }
