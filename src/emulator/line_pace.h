@@ -20,6 +20,7 @@ class LinePace {
   // `kiBPerSecond` 0: no limit.
   explicit LinePace(std::uint32_t kiBPerSecond) : kiBPerSecond_(kiBPerSecond) {}
 
+  bool Limited() const { return kiBPerSecond_ != 0; }
   // A new session: what was sent before does not count.
   void Restart(Clock::time_point now) { due_ = now; }
   // The moment by which `bytes` more may have moved, at `now`; `now` when

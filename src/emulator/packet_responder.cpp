@@ -28,6 +28,7 @@ void PacketResponder::StartSession() {
   commandSeen_ = protocol_.CommandsStarted();
   replyIndex_ = 0;
   pace_.Restart(LinePace::Clock::now());
+  hostLeft_ = false;
 }
 
 void PacketResponder::AddFault(const Fault& fault) {
@@ -83,7 +84,7 @@ void PacketResponder::ApplyPending() {
 }
 
 void PacketResponder::Pace(std::size_t dataBytes) {
-  if (dataBytes != 0) {
+  if (dataBytes != 0 && !hostLeft_) {
     std::this_thread::sleep_until(pace_.Due(LinePace::Clock::now(), dataBytes));
   }
 }

@@ -137,6 +137,12 @@ class PacketResponder {
   void StartSession();
   // The host stopped in the middle of an exchange: back to waiting for a command.
   void Abandon() { protocol_.Reset(); }
+  // The host has closed its end of the session. What it had written ahead
+  // into the pipe is still served, but at once: a line carries nothing for
+  // a host that has gone, so nothing of it is paced. Until the next session.
+  void HostLeft() { hostLeft_ = true; }
+  // Whether file data is paced now (a line speed is set, the host is there).
+  bool Paced() const { return pace_.Limited() && !hostLeft_; }
   // The replies to send for one packet (at most 256 bytes), faults applied.
   std::vector<OutgoingReply> OnPacket(std::span<const std::uint8_t> packet);
   bool LeaveRequested() const { return protocol_.LeaveRequested(); }
@@ -161,6 +167,7 @@ class PacketResponder {
   Card card_;
   ConsoleProtocol protocol_;
   LinePace pace_;
+  bool hostLeft_ = false;
   std::function<void(const std::string&)> log_;
   std::uint64_t commandSeen_ = 0;
   int replyIndex_ = 0;

@@ -84,5 +84,32 @@ TEST(AbandonedBlockTest, AHostPausedForSecondsGoesOnWhereItWas) {
   EXPECT_EQ(back, data);
 }
 
+// A host that stops inside a block and opens a fresh session is served at
+// once: what it had written ahead into the pipe is no line's load any more.
+TEST(AbandonedBlockTest, AHostThatLeftIsNotKeptWaitingByWhatItWroteAhead) {
+  test::ConsoleOptions options;
+  options.speedKiBPerSecond = 64;
+  test::EmulatedConsole console(options);
+  auto session = console.Connected();
+  const std::vector<std::uint8_t> data(256 * 1024, 7);
+  const auto start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration ahead{};
+  EXPECT_EQ(session->SendFile(data, "zq:\\game\\", "AHEAD.BIN", nullptr,
+                              [&](const TransferProgress& p) {
+                                if (p.done < 96 * 1024) {
+                                  return status::kGoOn;
+                                }
+                                ahead = std::chrono::steady_clock::now() - start;
+                                return status::kStopped;
+                              }),
+            status::kStopped);
+  // 96 KiB take 1.5 s at the line's speed: the stop came well before.
+  EXPECT_LT(ahead, 1000ms);
+  const auto stopped = std::chrono::steady_clock::now();
+  EXPECT_EQ(session->CreateFolder("zq:\\game\\NEW"), status::kOk);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, 300ms);
+  EXPECT_FALSE(fs::exists(console.CardDir() / "GAME" / "AHEAD.BIN"));
+}
+
 }  // namespace
 }  // namespace zq::emu

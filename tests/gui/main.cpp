@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -14,10 +13,7 @@
 #include "support/environment.h"
 
 int main(int argc, char** argv) {
-  bool listing = false;
-  for (int i = 1; i < argc; ++i) {
-    listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
-  }
+  const bool listing = zq::test::OnlyListsTests(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   if (listing) {
     return RUN_ALL_TESTS();

@@ -1,7 +1,8 @@
 // On X11 a program that offers the clipboard answers each request of
 // another program (SelectionRequest) with the data, or with no property,
 // which is the protocol's refusal. Qt answers at once with what the offered
-// data renders; this gate runs before it.
+// data renders, and names the requested property even for a type the data
+// no longer has, a property it never writes; this gate runs before it.
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -13,11 +14,21 @@
 #include <vector>
 
 #include "app/selection_request_gate.h"
+#include "views/desktop_files.h"
 #include "views/fetched_files_mime_data.h"
 
 namespace zq {
 
 namespace {
+
+// Sends an event of the core protocol (32 bytes on the wire) to a window.
+template <typename Event>
+void SendEvent(xcb_connection_t* connection, xcb_window_t to, const Event& event) {
+  char bytes[32] = {};
+  static_assert(sizeof(event) <= sizeof(bytes));
+  std::memcpy(bytes, &event, sizeof(event));
+  xcb_send_event(connection, 0, to, XCB_EVENT_MASK_NO_EVENT, bytes);
+}
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   const xcb_intern_atom_cookie_t cookie =
@@ -37,7 +48,9 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
         operationRuns_(std::move(operationRuns)),
         clipboard_(Atom(connection, "CLIPBOARD")),
         dnd_(Atom(connection, "XdndSelection")),
-        targets_(Atom(connection, "TARGETS")) {
+        targets_(Atom(connection, "TARGETS")),
+        uriList_(Atom(connection, kUriListType)),
+        copiedFiles_(Atom(connection, kGnomeCopiedFilesType)) {
     release_.setInterval(50);
     QObject::connect(&release_, &QTimer::timeout, [this] { Release(); });
   }
@@ -72,12 +85,40 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
       if (const auto* offered =
               dynamic_cast<const FetchedFilesMimeData*>(QGuiApplication::clipboard()->mimeData())) {
         offered->Fetch();
+        if (const char* fileType = FileType(request->target);
+            fileType != nullptr && !offered->hasFormat(fileType)) {
+          Refuse(*request);  // a fetch that brought nothing
+          return true;
+        }
       }
     }
     return false;
   }
 
  private:
+  // The name of a type the offered files are rendered as, nullptr for any other.
+  const char* FileType(xcb_atom_t target) const {
+    if (target == XCB_ATOM_NONE) {
+      return nullptr;
+    }
+    return target == uriList_       ? kUriListType
+           : target == copiedFiles_ ? kGnomeCopiedFilesType
+                                    : nullptr;
+  }
+
+  // The protocol's refusal: the requestor is told of no property.
+  void Refuse(const xcb_selection_request_event_t& request) {
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = XCB_ATOM_NONE;
+    SendEvent(connection_, request.requestor, notify);
+    xcb_flush(connection_);
+  }
+
   void Release() {
     if (operationRuns_()) {
       return;
@@ -89,10 +130,7 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
       // The window system delivers an event sent to the owner's window back
       // to it; Qt's clipboard then answers it as it came.
       request.response_type = XCB_SELECTION_REQUEST;
-      char bytes[32] = {};
-      static_assert(sizeof(request) <= sizeof(bytes));
-      std::memcpy(bytes, &request, sizeof(request));
-      xcb_send_event(connection_, 0, request.owner, XCB_EVENT_MASK_NO_EVENT, bytes);
+      SendEvent(connection_, request.owner, request);
     }
     xcb_flush(connection_);
   }
@@ -102,6 +140,8 @@ class SelectionRequestGate : public QObject, public QAbstractNativeEventFilter {
   xcb_atom_t clipboard_;
   xcb_atom_t dnd_;
   xcb_atom_t targets_;
+  xcb_atom_t uriList_;
+  xcb_atom_t copiedFiles_;
   std::vector<xcb_selection_request_event_t> held_;
   QTimer release_;
 };

@@ -211,6 +211,9 @@ bool Console::Endpoints::ServePacket() {
     EndSession("closed");
     return false;
   }
+  if (responder_.Paced() && PeerClosed(session00_)) {
+    responder_.HostLeft();  // it wrote ahead and left: no line holds this
+  }
   const std::span<const std::uint8_t> packet(buffer, std::min<std::size_t>(n, wire::kPacketSize));
   for (const OutgoingReply& reply : responder_.OnPacket(packet)) {
     if (reply.delay.count() > 0) {

@@ -170,6 +170,9 @@ bool Console::Endpoints::Serve(std::span<const std::uint8_t> received) {
   if (received.empty()) {
     return true;
   }
+  if (console.responder_.Paced() && session00->PeerClosed()) {
+    console.responder_.HostLeft();  // it wrote ahead and left: no line holds this
+  }
   const auto packet = received.first(std::min<std::size_t>(received.size(), wire::kPacketSize));
   for (const OutgoingReply& reply : console.responder_.OnPacket(packet)) {
     if (reply.delay.count() > 0) {

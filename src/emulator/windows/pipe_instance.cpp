@@ -1,5 +1,8 @@
 #include "emulator/windows/pipe_instance.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/windows/overlapped_result.h"
 
 namespace zq::emu {
@@ -198,22 +201,37 @@ bool PipeInstance::TakeRead(std::size_t& length) {
 }
 
 bool PipeInstance::Write(const std::uint8_t* bytes, std::size_t length, HANDLE stop) {
+  // The reply and its OVERLAPPED are lent to the system together, apart
+  // from the caller's buffer and this stack: a write whose outcome is never
+  // written keeps them.
+  struct WriteCall {
+    OVERLAPPED overlapped{};
+    std::vector<std::uint8_t> bytes;
+  };
   HANDLE written = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (written == nullptr) {
     return false;
   }
-  OVERLAPPED overlapped{};
-  overlapped.hEvent = written;
-  bool ok = ::WriteFile(pipe_, bytes, static_cast<DWORD>(length), nullptr, &overlapped) ||
+  auto call = std::make_unique<WriteCall>();
+  call->bytes.assign(bytes, bytes + length);
+  call->overlapped.hEvent = written;
+  bool ok = ::WriteFile(pipe_, call->bytes.data(), static_cast<DWORD>(length), nullptr,
+                        &call->overlapped) ||
             ::GetLastError() == ERROR_IO_PENDING;
   if (ok) {
     HANDLE handles[2] = {written, stop};
     if (::WaitForMultipleObjects(2, handles, FALSE, INFINITE) != WAIT_OBJECT_0) {
-      ::CancelIoEx(pipe_, &overlapped);
+      ::CancelIoEx(pipe_, &call->overlapped);
       ::WaitForSingleObject(written, INFINITE);
     }
     DWORD n = 0;
-    ok = FinishedOverlappedResult(pipe_, &overlapped, &n) && n == length;
+    const BOOL finished = FinishedOverlappedResult(pipe_, &call->overlapped, &n);
+    if (!finished && ::GetLastError() == ERROR_IO_INCOMPLETE) {
+      // Still the system's: the call keeps its bytes, OVERLAPPED and event.
+      [[maybe_unused]] WriteCall* abandoned = call.release();
+      return false;
+    }
+    ok = finished && n == length;
   }
   ::CloseHandle(written);
   return ok;
