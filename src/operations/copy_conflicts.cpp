@@ -195,13 +195,24 @@ bool DeviceOperations::EnterCardFolder(const std::string& consoleFolder, EntryLi
 
 bool DeviceOperations::EnterPcFolder(const std::string& pcFolder) {
   std::error_code error;
-  if (std::filesystem::create_directory(PathFromUtf8(pcFolder), error)) {
+  const std::filesystem::path path = PathFromUtf8(pcFolder);
+  if (std::filesystem::create_directory(path, error)) {
     return true;
   }
   // Merged into only when it is a folder of its own: never through a link
   // that leads out of the folder the person chose.
-  return mergeCopies_ && std::filesystem::is_directory(
-                             std::filesystem::symlink_status(PathFromUtf8(pcFolder), error));
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+    return FailWith(text::kFailedToCreateFolder, false);
+  }
+  // A folder there already stops the copy, or, as the person answers, is
+  // merged into from now on, as on the card.
+  if (!merging_ &&
+      ui_.AskMergeFolder(NamedError(text::kFailedToCreateFolder, text::kFolderNameLabel,
+                                    pcFolder)) != UserInterface::FolderAnswer::Merge) {
+    return false;
+  }
+  merging_ = true;
+  return true;
 }
 
 }  // namespace zq

@@ -21,7 +21,7 @@ bool DeviceOperations::DownloadFolder(const std::string& consoleFolder,
   }
   const std::string pcFolder = PcChild(pcParent, *name);
   if (!EnterPcFolder(pcFolder)) {
-    return FailWith(text::kFailedToCreateFolder, false);
+    return false;
   }
 
   EntryList entries;

@@ -150,7 +150,8 @@ class DeviceOperations {
   // A card folder for a folder of the copy: created, or when merging the one
   // there already; `present` gets what it holds.
   bool EnterCardFolder(const std::string& consoleFolder, EntryList& present);
-  // The same on the PC: false when it can be neither created nor merged into.
+  // The same on the PC: false, said, when it can be neither created nor
+  // merged into.
   bool EnterPcFolder(const std::string& pcFolder);
   // The person in control (transfer_control.cpp). A step shows its caption,
   // line and animation with an empty counter and bar, so nothing of an

@@ -151,8 +151,9 @@ TEST_F(CopyConflicts, FoldersKeepTheirOwnRules) {
 
   EXPECT_FALSE(ops.UploadItems({AsFolder(pc / "SAVES")}, "zq:\\GAME\\", true));
   EXPECT_FALSE(ops.DownloadItems({"zq:\\GAME\\SAVES\\"}, AsFolder(pc.Path()), true));
-  EXPECT_EQ(ui.Messages(), (Lines{"same folder already exists\nfolder name : zq:\\GAME\\SAVES",
-                                  "failed to craete folder"}));
+  EXPECT_EQ(ui.Messages(),
+            (Lines{"same folder already exists\nfolder name : zq:\\GAME\\SAVES",
+                   "failed to craete folder\nfolder name : " + (pc / "SAVES").generic_string()}));
   EXPECT_TRUE(ui.ReplaceQuestions().empty());
 }
 
@@ -351,6 +352,28 @@ TEST_F(CopyConflicts, MergeAnswersAFolderThatExists) {
   EXPECT_EQ(ops.LastCopyTally().skipped, 1);
   EXPECT_EQ(ReadFile(Card("GAME/SAVES/SUB/B.SAV")), std::string(20, 'x'));
   EXPECT_EQ(ui.UnusedScript(), 0u);
+}
+
+// A stopped download is finished the same way: the PC folder is named, and
+// Merge fetches what is missing or changed and leaves what is current.
+TEST_F(CopyConflicts, MergeAnswersAPcFolderThatExists) {
+  WriteFile(Card("GAME/SAVES/A.SAV"), 10);
+  WriteFile(Card("GAME/SAVES/SUB/B.SAV"), 20);
+  ASSERT_TRUE(ops.DownloadItems({"zq:\\GAME\\SAVES\\"}, AsFolder(pc.Path()), true));
+  fs::remove(pc / "SAVES" / "SUB" / "B.SAV");
+  const Lines message = {"failed to craete folder\nfolder name : " +
+                         (pc / "SAVES").generic_string()};
+  for (const auto answer : {UserInterface::FolderAnswer::Ok, UserInterface::FolderAnswer::Merge}) {
+    ui.ClearLog();
+    ui.ScriptMergeFolder(answer);
+    const bool merge = answer == UserInterface::FolderAnswer::Merge;
+    EXPECT_EQ(ops.DownloadItems({"zq:\\GAME\\SAVES\\"}, AsFolder(pc.Path()), true), merge);
+    EXPECT_EQ(ui.Messages(), message);
+    EXPECT_EQ(fs::exists(pc / "SAVES" / "SUB" / "B.SAV"), merge);
+    EXPECT_EQ(ops.LastCopyTally().copied, merge ? 1 : 0);
+    EXPECT_EQ(ops.LastCopyTally().skipped, merge ? 1 : 0);
+  }
+  EXPECT_TRUE(ui.ReplaceQuestions().empty());
 }
 
 TEST(TargetIsCurrent, SameSizeAndNotOlderToTheMinute) {

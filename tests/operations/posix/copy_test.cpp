@@ -160,7 +160,8 @@ TEST_F(Copy, DownloadOntoAnExistingPcFolderFails) {
   WriteFile(Card("GAME/X/A.TXT"), 10);
   fs::create_directory(pc / "X");
   EXPECT_TRUE(ops.CopyItems({"zq:\\GAME\\X\\"}, AsFolder(pc.Path())));
-  EXPECT_EQ(ui.Messages(), (Lines{"failed to craete folder"}));
+  EXPECT_EQ(ui.Messages(),
+            (Lines{"failed to craete folder\nfolder name : " + (pc / "X").generic_string()}));
   EXPECT_TRUE(fs::is_empty(pc / "X"));
 }
 
