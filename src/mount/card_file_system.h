@@ -120,6 +120,9 @@ class CardFileSystem {
   // A program wrote or truncated the file.
   void Changed(CachedFile& file);
   int TruncateAndSend(CachedFile& file, std::uint64_t oldSize, std::uint64_t newSize);
+  // Removes a card file or folder the card lists, and its entry from the
+  // kept listing; a failure drops every listing.
+  int RemoveFromCard(const std::string& path, const std::string& name, bool folder);
   // -ENAMETOOLONG, said, when the link could not name the card path of a
   // new file or folder `path` again once it is made.
   int CheckPathFits(const std::string& path, bool folder);

@@ -19,6 +19,22 @@
 
 namespace zq::mount {
 
+int CardFileSystem::RemoveFromCard(const std::string& path, const std::string& name, bool folder) {
+  if (int r = link_.Ready(); r != 0) {
+    return r;
+  }
+  const std::string consolePath = *ConsolePathOf(path);
+  const Status s =
+      folder ? link_.Link().RemoveFolder(consolePath) : link_.Link().RemoveFile(consolePath);
+  if (s != status::kOk) {
+    listings_.DropAll();
+    return link_.Fail(StatusFamily::Remove, s,
+                      folder ? text::kFolderNameLabel : text::kFileNameLabel, path);
+  }
+  listings_.Erase(PathKey(ParentOf(path)), name);
+  return 0;
+}
+
 int CardFileSystem::Unlink(const std::string& path) {
   const CardLink::Call call(link_);
   const std::string key = PathKey(path);
@@ -35,15 +51,9 @@ int CardFileSystem::Unlink(const std::string& path) {
     return -ENOENT;
   }
   if (found == 0) {
-    if (int r = link_.Ready(); r != 0) {
+    if (int r = RemoveFromCard(path, entry.name, false); r != 0) {
       return r;
     }
-    const Status s = link_.Link().RemoveFile(*ConsolePathOf(path));
-    if (s != status::kOk) {
-      listings_.DropAll();
-      return link_.Fail(StatusFamily::Remove, s, text::kFileNameLabel, path);
-    }
-    listings_.Erase(PathKey(ParentOf(path)), entry.name);
   }
   Forget(key);
   return 0;
@@ -118,16 +128,7 @@ int CardFileSystem::Rmdir(const std::string& path) {
   if (!empty) {
     return -ENOTEMPTY;
   }
-  if (int r = link_.Ready(); r != 0) {
-    return r;
-  }
-  const Status s = link_.Link().RemoveFolder(*ConsolePathOf(path));
-  if (s != status::kOk) {
-    listings_.DropAll();
-    return link_.Fail(StatusFamily::Remove, s, text::kFolderNameLabel, path);
-  }
-  listings_.Erase(PathKey(ParentOf(path)), entry.name);
-  return 0;
+  return RemoveFromCard(path, entry.name, true);
 }
 
 int CardFileSystem::Rename(const std::string& from, const std::string& to, bool noReplace) {
