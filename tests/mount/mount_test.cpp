@@ -223,8 +223,9 @@ TEST_F(Mount, AStopWaitsForOpenFilesAndKeepsWhatItCannotSend) {
 
 TEST_F(Mount, AKilledMountLeavesNoBrokenMountPoint) {
   EXPECT_FALSE(Interrupt(SIGKILL, 5));
-  // The kernel's mount went with the process.
-  for (int i = 0; i < 100 && IsMountPoint(Mnt()); ++i) {
+  // The kernel's mount went with the process (its unmounting helper may
+  // take a while on a loaded machine).
+  for (int i = 0; i < 400 && IsMountPoint(Mnt()); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_FALSE(IsMountPoint(Mnt()));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,8 +71,11 @@ void MountedCard::Mount() {
     ::execl(ZQ61_CLI_PATH, ZQ61_CLI_PATH, "mount", "--foreground", Mnt().c_str(), nullptr);
     ::_exit(127);
   }
+  // Up once the mount point answers: a mount point left "not connected"
+  // is one until the new mount has cleared it and mounted again.
   const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (!IsMountPoint(Mnt()) && Clock::now() < deadline) {
+  struct stat info {};
+  while ((!IsMountPoint(Mnt()) || ::stat(Mnt().c_str(), &info) != 0) && Clock::now() < deadline) {
     int status = 0;
     if (::waitpid(mount_, &status, WNOHANG) == mount_) {
       mount_ = -1;
