@@ -12,7 +12,19 @@ namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
-using CopyMerge = test::ConsoleFixture;
+class CopyMerge : public test::ConsoleFixture {
+ protected:
+  // The console went away and came back; the copy is to run again, merging,
+  // with Replace for the file asked about.
+  void RunAgainMerging() {
+    console.Unplug();
+    console.Plug();
+    ASSERT_TRUE(ops.ConnectDevice());
+    ui.ClearLog();
+    ops.SetMergeCopies(true);
+    ui.ScriptReplace(ReplaceAnswer::Replace);
+  }
+};
 
 // A merging copy into a folder a failed copy left half-done: the files
 // already whole are skipped unasked, a file of another size is asked about,
@@ -30,14 +42,8 @@ TEST_F(CopyMerge, AMergingUploadFinishesACopyThatStoppedHalfWay) {
   EXPECT_FALSE(fs::exists(Card("GAME/TREE/D.TXT")));
   WriteFile(Card("GAME/TREE/B.TXT"), 100, 'b');  // a file cut short
 
-  // The console went away and came back; the copy is run again.
-  console.Unplug();
-  console.Plug();
-  ASSERT_TRUE(ops.ConnectDevice());
-  ui.ClearLog();
+  ASSERT_NO_FATAL_FAILURE(RunAgainMerging());
   DeviceOperations& merging = ops;
-  merging.SetMergeCopies(true);
-  ui.ScriptReplace(ReplaceAnswer::Replace);
   EXPECT_TRUE(merging.UploadItems({AsFolder(pc / "TREE")}, "zq:\\GAME\\", true));
   EXPECT_EQ(ui.Messages(), Lines{});
   EXPECT_EQ(ui.LogOf("replace"), Lines{"replace: B.TXT"});
@@ -64,13 +70,8 @@ TEST_F(CopyMerge, AMergingDownloadFinishesACopyThatStoppedHalfWay) {
     whole += fs::exists(copy) && fs::file_size(copy) == fs::file_size(Card("GAME/TREE") / name);
   }
 
-  console.Unplug();
-  console.Plug();
-  ASSERT_TRUE(ops.ConnectDevice());
-  ui.ClearLog();
+  ASSERT_NO_FATAL_FAILURE(RunAgainMerging());
   DeviceOperations& merging = ops;
-  merging.SetMergeCopies(true);
-  ui.ScriptReplace(ReplaceAnswer::Replace);
   EXPECT_TRUE(merging.DownloadItems({"zq:\\GAME\\TREE\\"}, AsFolder(pc.Path()), true));
   EXPECT_TRUE(ui.Messages().empty());
   EXPECT_EQ(ui.LogOf("replace"), Lines{"replace: D.TXT"});
